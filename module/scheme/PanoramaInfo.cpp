@@ -2,8 +2,8 @@
 
 #include "engine/json/JsonRead.h"
 #include "engine/json/JsonWrite.h"
-#include "engine/runtime/Log.h"
 #include "module/scheme/PathUtility.h"
+#include "module/utility/UtilityCollection.h"
 
 namespace Quorvane::Module::Scheme {
 
@@ -11,7 +11,6 @@ using Engine::FloatMap;
 using Engine::Json;
 using Engine::JsonRead;
 using Engine::JsonWrite;
-using Engine::Log;
 using Engine::Vector3;
 
 PanoramaInfo::Ptr PanoramaInfo::Decode(std::string_view json) { return FromJson(JsonRead::Parse(json)); }
@@ -87,18 +86,7 @@ PanoramaInfo::PanoramaCoordinate PanoramaInfo::Coordinate() const
 Vector3 PanoramaInfo::ReadVector(const std::optional<FloatMap>& map)
 {
     auto read = [&](const char* key) {
-        if (!map)
-        {
-            Log::Error("[CollectionUtility.GetValue] Dictionary is null");
-            return 0.0f;
-        }
-        auto it = map->find(key);
-        if (it == map->end())
-        {
-            Log::Error(std::string("[CollectionUtility.GetValue] Dictionary not contain key = ") + key);
-            return 0.0f;
-        }
-        return it->second;
+        return Utility::UtilityCollection::GetMapValue(map ? &*map : nullptr, std::string(key));
     };
     float x = read("x");
     float y = read("y");

@@ -8,6 +8,7 @@
 #include "engine/json/JsonWrite.h"
 #include "engine/runtime/Log.h"
 #include "module/ui/Localization.h"
+#include "module/utility/UtilityCollection.h"
 
 namespace Quorvane::Module::Scheme {
 
@@ -52,18 +53,7 @@ std::optional<std::chrono::sys_seconds> SchemeBase::UpdateTime() const
 
 std::optional<std::string> SchemeBase::Lookup(const std::optional<ItemMap>& map, const std::string& key)
 {
-    if (!map)
-    {
-        Log::Error("[CollectionUtility.GetValue] Dictionary is null");
-        return std::nullopt;
-    }
-    auto it = map->find(key);
-    if (it == map->end())
-    {
-        Log::Error("[CollectionUtility.GetValue] Dictionary not contain key = " + key);
-        return std::nullopt;
-    }
-    return it->second;
+    return Utility::UtilityCollection::GetMapValue(map ? &*map : nullptr, key);
 }
 
 std::optional<std::string> SchemeBase::GetItemUrl(std::string_view enumKey) const

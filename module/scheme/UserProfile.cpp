@@ -1,35 +1,16 @@
 #include "module/scheme/UserProfile.h"
 
+#include <vector>
+
 #include "engine/json/JsonRead.h"
 #include "engine/runtime/Log.h"
+#include "module/utility/UtilityCollection.h"
 
 namespace Quorvane::Module::Scheme {
 
 using Engine::Json;
 using Engine::JsonRead;
 using Engine::Log;
-
-namespace {
-
-// The permission must hold every key; the first one missing is reported.
-bool ContainsKeys(const std::optional<Json>& map, std::initializer_list<const char*> keys)
-{
-    if (!map)
-    {
-        return false;
-    }
-    for (const char* key : keys)
-    {
-        if (!JsonRead::HasMember(*map, key))
-        {
-            Log::Error(std::string("[Utility.IsContainsKey] Current data map doesn't contain key = ") + key);
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
 
 UserProfile::UserProfile() { Initialize(); }
 
@@ -54,7 +35,8 @@ UserProfile UserProfile::Decode(const std::optional<std::string>& text)
 
 void UserProfile::Initialize()
 {
-    if (ContainsKeys(mPermission, {"deviceSetting", "customSetting"}))
+    static const std::vector<std::string> keys = {"deviceSetting", "customSetting"};
+    if (Utility::UtilityCollection::IsContainsKey(mPermission ? &*mPermission : nullptr, &keys))
     {
         mCustomSetting = CustomSetting::Decode(JsonRead::MemberAsText(*mPermission, "customSetting").value_or(""));
         return;

@@ -4,9 +4,8 @@
 
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
-#include "engine/runtime/Player.h"
-#include "engine/scene/Scene.h"
 #include "engine/text/LocalizationTable.h"
+#include "module/utility/UtilityCommon.h"
 
 namespace Quorvane::Module::i18n {
 
@@ -32,16 +31,6 @@ constexpr LanguageCulture kCultures[] = {
 
 Localization::Localization() = default;
 Localization::~Localization() = default;
-
-Localization* Localization::Instance()
-{
-    Engine::Scene& scene = Engine::Player::Current().GetScene();
-    if (Localization* found = scene.FindComponent<Localization>(true))
-    {
-        return found;
-    }
-    return scene.CreateObject("(singleton) Localization")->AddComponent<Localization>();
-}
 
 void Localization::Initialize(std::function<std::string()> funcForSpecialCase)
 {
@@ -74,7 +63,7 @@ std::string Localization::GetLanguageCode() const
 
 std::string Localization::GetCurLocalizeSystemLanguage() const
 {
-    return Application::IsEditor() ? mTestLanguage : Application::GetSystemLanguage();
+    return Utility::UtilityCommon::IsEditorMode() ? mTestLanguage : Application::GetSystemLanguage();
 }
 
 bool Localization::IsContainsKey(const std::string& key) const

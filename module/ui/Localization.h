@@ -7,19 +7,17 @@
 #include <functional>
 #include <string>
 
-#include "engine/scene/Behaviour.h"
+#include "module/core/Singleton.h"
 
 namespace Quorvane::Module::i18n {
 
-class Localization : public Engine::Behaviour
+class Localization : public Singleton<Localization>
 {
 public:
     static constexpr const char* Arabic = "Arabic";
 
     Localization();
     ~Localization() override;
-
-    static Localization* Instance();
 
     // Chooses the table's culture; `funcForSpecialCase` is kept and not consulted.
     void Initialize(std::function<std::string()> funcForSpecialCase);

@@ -204,6 +204,20 @@ void NetworkSession::AbortAll()
     }
 }
 
+void NetworkSession::DiscardAll()
+{
+    std::vector<std::shared_ptr<WebRequest>> requests;
+    for (auto& [easy, request] : mActive)
+    {
+        requests.push_back(request);
+    }
+    for (auto& request : requests)
+    {
+        request->mOnComplete = nullptr;
+        Abort(*request);
+    }
+}
+
 void NetworkSession::Poll()
 {
     auto* multi = static_cast<CURLM*>(mMulti);

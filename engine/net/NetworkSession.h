@@ -40,6 +40,9 @@ public:
     std::size_t GetActiveCount() const { return mActive.size(); }
     // Cancels every transfer in flight (tests, shutdown); their callbacks run with Aborted.
     void AbortAll();
+    // Cancels every transfer in flight without calling anyone (the frame loop shutting down:
+    // the objects the callbacks would reach are gone).
+    void DiscardAll();
 
 private:
     friend class WebRequest;

@@ -1,1 +1,118 @@
-int main() { return 0; }
+// The desktop player: the host simulator. It builds the module's scene, plays a script of host
+// calls and input, and prints every log line and every call reaching the host as JSON lines.
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/android/DesktopJavaBridge.h"
+#include "engine/android/JavaBridge.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Player.h"
+#include "engine/runtime/Screen.h"
+#include "engine/runtime/Time.h"
+#include "host/player/OutputWriter.h"
+#include "host/player/PlayerOptions.h"
+#include "host/player/ScriptRunner.h"
+#include "host/player/StepRegistry.h"
+#include "module/scene/ModuleScene.h"
+
+using namespace Quorvane;
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+std::FILE* OpenOutput(const std::string& path)
+{
+    return path.empty() ? stdout : std::fopen(path.c_str(), "w");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::string error;
+    auto options = Host::PlayerOptions::Parse(arguments, error);
+    if (!options)
+    {
+        std::cerr << "quorvane-player: " << error << "\n\n" << Host::PlayerOptions::Usage();
+        return kUsageError;
+    }
+    if (options->help)
+    {
+        std::cout << Host::PlayerOptions::Usage();
+        return 0;
+    }
+
+    std::ifstream scriptFile;
+    std::istream* script = &std::cin;
+    if (options->script != "-")
+    {
+        scriptFile.open(options->script);
+        if (!scriptFile)
+        {
+            std::cerr << "quorvane-player: cannot read the script " << options->script << "\n";
+            return kUsageError;
+        }
+        script = &scriptFile;
+    }
+    std::FILE* outFile = OpenOutput(options->out);
+    if (outFile == nullptr)
+    {
+        std::cerr << "quorvane-player: cannot write " << options->out << "\n";
+        return kUsageError;
+    }
+
+    Engine::Application::SetEditor(options->editor);
+    if (!options->dataFolder.empty())
+    {
+        Engine::Application::SetPersistentDataPath(options->dataFolder);
+    }
+    if (!options->language.empty())
+    {
+        Engine::Application::SetSystemLanguage(options->language);
+    }
+    Engine::Screen::SetSize(options->width, options->height);
+
+    Host::OutputWriter output(outFile);
+    Engine::Log::SetStderrEnabled(false);
+    int sink = Engine::Log::AddSink([&output](Engine::LogLevel level, const std::string& text) {
+        output.WriteLog(level, text, Engine::Time::FrameCount(), Engine::Time::Now());
+    });
+
+    int status = 0;
+    {
+        Engine::DesktopJavaBridge bridge;
+        bridge.SetCallListener([&output](const Engine::BridgeCall& call) { output.WriteBridgeCall(call); });
+        Engine::JavaBridge::SetCurrent(&bridge);
+        {
+            Engine::Player player(std::make_unique<Engine::FixedClock>(1.0 / options->fps));
+            Module::ModuleScene::Build(player.GetScene());
+
+            Host::StepRegistry registry = Host::StepRegistry::Builtin();
+            Host::StepContext context{player, output, bridge, Module::ModuleScene::mHostObjectName};
+            Host::ScriptRunner runner(registry);
+            if (!runner.Load(*script, context, error))
+            {
+                std::cerr << "quorvane-player: " << error << "\n";
+                status = kUsageError;
+            }
+            else
+            {
+                runner.Run(context);
+                player.Step();
+            }
+            bridge.WaitIdle();
+        }
+        bridge.WaitIdle();
+        Engine::JavaBridge::SetCurrent(nullptr);
+    }
+    Engine::Log::RemoveSink(sink);
+    return status;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// Touches, the mouse and keys as sampled at the start of the frame. The host feeds the next
+// frame's input; the frame loop makes it current.
+
+#include <vector>
+
+#include "engine/math/Vector2.h"
+
+namespace Quorvane::Engine {
+
+enum class TouchPhase
+{
+    Began,
+    Moved,
+    Stationary,
+    Ended,
+    Canceled,
+};
+
+struct Touch
+{
+    int fingerId = 0;
+    Vector2 position;       // pixels, origin at the lower left of the screen
+    Vector2 deltaPosition;  // since the finger's previous sample
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class KeyCode
+{
+    Escape,
+};
+
+// What the host hands over for one frame.
+struct InputFrame
+{
+    std::vector<Touch> touches;
+    bool hasMousePosition = false;
+    Vector2 mousePosition;
+    bool mouseDown = false;  // pressed this frame
+    bool mouseHeld = false;  // held this frame (also true on the pressing frame)
+    bool mouseUp = false;    // released this frame
+    std::vector<KeyCode> keysDown;
+    float scrollDelta = 0.0f;
+};
+
+class Input
+{
+public:
+    static int GetTouchCount() { return static_cast<int>(Current().touches.size()); }
+    static Touch GetTouch(int index);
+    static Vector2 GetMousePosition() { return sMousePosition; }
+    // Button 0 is the primary button, the only one the host simulates.
+    static bool GetMouseButton(int button) { return button == 0 && Current().mouseHeld; }
+    static bool GetMouseButtonDown(int button) { return button == 0 && Current().mouseDown; }
+    static bool GetMouseButtonUp(int button) { return button == 0 && Current().mouseUp; }
+    static bool GetKeyDown(KeyCode key);
+    static float GetScrollDelta() { return Current().scrollDelta; }
+    static bool IsTouchSupported() { return true; }
+
+    // Host side: merges into the input of the next frame.
+    static void Feed(const InputFrame& frame);
+    // Frame loop: the fed input becomes current; nothing fed means no touches and no presses.
+    static void BeginFrame();
+
+private:
+    static InputFrame& Current() { return sCurrent; }
+    static inline InputFrame sCurrent{};
+    static inline InputFrame sPending{};
+    static inline Vector2 sMousePosition{};
+};
+
+}  // namespace Quorvane::Engine

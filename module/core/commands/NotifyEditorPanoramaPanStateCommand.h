@@ -1,0 +1,15 @@
+#pragma once
+// The pan controller's phase, for the editor.
+
+#include "module/panorama/PanoramaPanController.h"
+#include "module/core/BaseEvent.h"
+
+class NotifyEditorPanoramaPanStateCommand : public Quorvane::Module::EventRelative::BaseEvent
+{
+public:
+    NotifyEditorPanoramaPanStateCommand() = default;
+    explicit NotifyEditorPanoramaPanStateCommand(PanoramaPanController::PanState state) : CurrentState(state) {}
+
+    // A public field: the pan controller re-queues one instance with the phase of the moment.
+    PanoramaPanController::PanState CurrentState = PanoramaPanController::PanState::Begin;
+};

@@ -9,7 +9,7 @@ namespace Quorvane::Engine
 {
 
 Material::Material(std::shared_ptr<Shader> shader, std::string name)
-    : Object(std::move(name)), mShader(std::move(shader))
+    : Asset(std::move(name)), mShader(std::move(shader))
 {
 }
 
@@ -169,13 +169,8 @@ bool Material::Bind(Texture* mainOverride) const
     return true;
 }
 
-void Material::Destroy()
+void Material::FreeResources()
 {
-    if (IsDestroyed())
-    {
-        return;
-    }
-    MarkDestroyed();
     mShader.reset();
     mTextures.clear();
     mFloats.clear();

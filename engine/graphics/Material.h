@@ -13,12 +13,12 @@
 #include "engine/graphics/Texture.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
-#include "engine/scene/Object.h"
+#include "engine/scene/Asset.h"
 
 namespace Quorvane::Engine
 {
 
-class Material : public Object
+class Material : public Asset
 {
 public:
     static constexpr std::string_view kMainTexture = "_MainTex";
@@ -53,8 +53,9 @@ public:
     // is sampled as "_MainTex" for this draw only (a pass's source). False without a shader.
     bool Bind(Texture* mainOverride = nullptr) const;
 
-    // Drops the shader and every value; the material reads as destroyed.
-    void Destroy();
+protected:
+    // Destroy drops the shader and every value.
+    void FreeResources() override;
 
 private:
     struct TextureSlot

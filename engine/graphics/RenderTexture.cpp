@@ -131,14 +131,10 @@ void RenderTexture::SetActive(RenderTexture* target)
     }
 }
 
-void RenderTexture::Destroy()
+void RenderTexture::FreeResources()
 {
-    if (IsDestroyed())
-    {
-        return;
-    }
     Release();
-    Texture::Destroy();
+    Texture::FreeResources();
 }
 
 }  // namespace Quorvane::Engine

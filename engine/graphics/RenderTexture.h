@@ -37,9 +37,8 @@ public:
     static RenderTexture* GetActive();
     static void SetActive(RenderTexture* target);
 
-    void Destroy() override;
-
 protected:
+    void FreeResources() override;
     unsigned int PrepareForSampling() override;
 
 private:

@@ -33,7 +33,7 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture2D> texture)
 }
 
 Sprite::Sprite(std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot, float pixelsPerUnit)
-    : Object(texture != nullptr ? texture->GetName() : std::string()),
+    : Asset(texture != nullptr ? texture->GetName() : std::string()),
       mTexture(std::move(texture)),
       mRect(rect),
       mPivot(pivot),

@@ -8,12 +8,12 @@
 #include "engine/graphics/Texture2D.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
-#include "engine/scene/Object.h"
+#include "engine/scene/Asset.h"
 
 namespace Quorvane::Engine
 {
 
-class Sprite : public Object
+class Sprite : public Asset
 {
 public:
     // A sprite of `rect` of the texture; null for no texture. The rectangle is clipped to the

@@ -9,7 +9,7 @@ namespace Quorvane::Engine
 {
 
 Texture::Texture(int width, int height, bool mipmaps, std::string name)
-    : Object(std::move(name)),
+    : Asset(std::move(name)),
       mWidth(width > 0 ? width : 1),
       mHeight(height > 0 ? height : 1),
       mMipmaps(mipmaps)
@@ -32,13 +32,8 @@ void Texture::ReleaseCounters()
     }
 }
 
-void Texture::Destroy()
+void Texture::FreeResources()
 {
-    if (IsDestroyed())
-    {
-        return;
-    }
-    MarkDestroyed();
     mTexture.Reset();
     ReleaseCounters();
 }

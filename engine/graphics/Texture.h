@@ -8,12 +8,12 @@
 
 #include "engine/graphics/GLObject.h"
 #include "engine/graphics/TextureFormat.h"
-#include "engine/scene/Object.h"
+#include "engine/scene/Asset.h"
 
 namespace Quorvane::Engine
 {
 
-class Texture : public Object
+class Texture : public Asset
 {
 public:
     ~Texture() override;
@@ -31,13 +31,13 @@ public:
     // texture has no GPU image or was destroyed.
     bool BindForSampling(int unit);
 
-    // Frees the CPU and GPU memory now; the object stays, reading as destroyed.
-    virtual void Destroy();
-
     std::int64_t GetGpuBytes() const { return mGpuBytes; }
 
 protected:
     Texture(int width, int height, bool mipmaps, std::string name);
+
+    // Destroy frees the CPU and GPU memory at once; the object stays, reading as destroyed.
+    void FreeResources() override;
 
     // Prepares the GPU texture (a subclass uploads or renders into it); returns 0 when it has none.
     virtual unsigned int PrepareForSampling() = 0;

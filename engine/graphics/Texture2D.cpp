@@ -426,11 +426,11 @@ std::vector<std::uint8_t> Texture2D::EncodeToPNG()
     return ImageCodec::EncodePng(pixels, GetWidth(), GetHeight(), mFormat);
 }
 
-void Texture2D::Destroy()
+void Texture2D::FreeResources()
 {
     DropCpuCopy();
     mGpuImage = false;
-    Texture::Destroy();
+    Texture::FreeResources();
 }
 
 }  // namespace Quorvane::Engine

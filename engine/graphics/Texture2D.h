@@ -56,9 +56,8 @@ public:
     std::vector<std::uint8_t> EncodeToJPG(int quality = 75);
     std::vector<std::uint8_t> EncodeToPNG();
 
-    void Destroy() override;
-
 protected:
+    void FreeResources() override;
     unsigned int PrepareForSampling() override { return mGpuImage ? mTexture.Get() : 0u; }
 
 private:

@@ -74,7 +74,7 @@ bool FullScreenPass::Draw(Texture* source, RenderTexture* target, Material* mate
 }
 
 bool FullScreenPass::DrawSky(const Material& material, Quaternion viewRotation, float verticalFov,
-                             float aspect)
+                             float aspect, Rect pixelRect)
 {
     GraphicsDevice* device = GraphicsDevice::Get();
     if (device == nullptr || !material.Bind())
@@ -84,6 +84,11 @@ bool FullScreenPass::DrawSky(const Material& material, Quaternion viewRotation, 
     int width = 0;
     int height = 0;
     device->BindActiveTarget(width, height);
+    if (pixelRect.width > 0.0f && pixelRect.height > 0.0f)
+    {
+        glViewport(static_cast<GLint>(pixelRect.x), static_cast<GLint>(pixelRect.y),
+                   static_cast<GLsizei>(pixelRect.width), static_cast<GLsizei>(pixelRect.height));
+    }
     // Only the rotation matters for a sky: the view sits at its centre.
     Matrix4x4 worldToView = Matrix4x4::Rotate(Quaternion::Inverse(viewRotation));
     Matrix4x4 clipToWorld =

@@ -3,6 +3,7 @@
 // shader (the source is sampled as "_MainTex"), or a sky material seen from the origin.
 
 #include "engine/math/Quaternion.h"
+#include "engine/math/Rect.h"
 
 namespace Quorvane::Engine
 {
@@ -19,8 +20,10 @@ public:
     static bool Draw(Texture* source, RenderTexture* target, Material* material = nullptr);
 
     // Draws a sky material into the current target for a view from the origin looking along
-    // `viewRotation` (vertical field of view in degrees, width / height aspect).
-    static bool DrawSky(const Material& material, Quaternion viewRotation, float verticalFov, float aspect);
+    // `viewRotation` (vertical field of view in degrees, width / height aspect), over the whole
+    // target or within `pixelRect` when it has a size.
+    static bool DrawSky(const Material& material, Quaternion viewRotation, float verticalFov, float aspect,
+                        Rect pixelRect = {});
 
     // Clears the current target to a colour.
     static void Clear(float r, float g, float b, float a);

@@ -2,9 +2,11 @@
 
 #include <cassert>
 
+#include "engine/net/NetworkSession.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
+#include "engine/tween/TweenEngine.h"
 
 namespace Quorvane::Engine {
 
@@ -23,6 +25,8 @@ Player::Player(std::unique_ptr<Clock> clock) : mClock(std::move(clock))
 Player::~Player()
 {
     mScene.Clear();
+    NetworkSession::Instance().DiscardAll();
+    TweenEngine::Clear();
     TaskScheduler::SetCurrent(nullptr);
     gCurrentPlayer = nullptr;
 }
@@ -45,8 +49,10 @@ void Player::Step()
 
     DeliverHostMessages();
     Input::BeginFrame();
+    NetworkSession::Instance().Poll();
     mScene.RunStarts();
     mScene.RunUpdates();
+    TweenEngine::Update(delta);
     mScheduler.RunPass(now);
     mScene.RunLateUpdates();
     if (mRenderer != nullptr)

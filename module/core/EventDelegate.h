@@ -35,7 +35,9 @@ public:
     // A method of an object: the usual listener.
     template <typename Owner>
     EventDelegate(Owner* target, void (Owner::*method)(const T&))
-        : mKey{target, MethodBytes(method)}, mCallback([target, method](const T& event) { (target->*method)(event); })
+        : mKey{target, MethodBytes(method)},
+          mCallback([target, method](const T& event) { (target->*method)(event); }),
+          mErased([target, method](const BaseEvent& event) { (target->*method)(static_cast<const T&>(event)); })
     {
     }
 
@@ -43,9 +45,12 @@ public:
     EventDelegate(const void* target, std::string_view name, Callback callback)
         : mKey{target, std::string("name:") + std::string(name)}, mCallback(std::move(callback))
     {
+        mErased = [typed = mCallback](const BaseEvent& event) { typed(static_cast<const T&>(event)); };
     }
 
     const DelegateKey& GetKey() const { return mKey; }
+    // The same callback taking the base command, for the bus's wrapper (one call, no re-wrapping).
+    const std::function<void(const BaseEvent&)>& GetErased() const { return mErased; }
     void operator()(const T& event) const { mCallback(event); }
     explicit operator bool() const { return static_cast<bool>(mCallback); }
     bool operator==(const EventDelegate& other) const { return mKey == other.mKey; }
@@ -61,6 +66,7 @@ private:
 
     DelegateKey mKey;
     Callback mCallback;
+    std::function<void(const BaseEvent&)> mErased;
 };
 
 }  // namespace Quorvane::Module::EventRelative

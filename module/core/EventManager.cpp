@@ -18,36 +18,43 @@ std::string EventTypeName(const BaseEvent& event)
 
 EventManager::EventManager() = default;
 
-void EventManager::Add(std::type_index type, const WrapperPtr& wrapper, bool once)
+void EventManager::Add(TypeKey type, const WrapperPtr& wrapper, bool once)
 {
     mDelegateLookup[wrapper->key] = wrapper;
-    mDelegates[type].push_back(wrapper);
+    WrapperList& list = mDelegates[type];
+    auto grown = list ? std::make_shared<std::vector<WrapperPtr>>(*list) : std::make_shared<std::vector<WrapperPtr>>();
+    grown->push_back(wrapper);
+    list = std::move(grown);
     if (once)
     {
         mOnceLookups[wrapper.get()] = wrapper->key;
     }
 }
 
-void EventManager::RemoveWrapper(std::type_index type, const Wrapper* wrapper)
+void EventManager::RemoveWrapper(TypeKey type, const Wrapper* wrapper)
 {
     auto entry = mDelegates.find(type);
     if (entry == mDelegates.end())
     {
         return;
     }
-    auto& wrappers = entry->second;
-    auto it = std::find_if(wrappers.begin(), wrappers.end(), [wrapper](const WrapperPtr& w) { return w.get() == wrapper; });
-    if (it != wrappers.end())
+    auto wrappers = std::make_shared<std::vector<WrapperPtr>>(*entry->second);
+    auto it = std::find_if(wrappers->begin(), wrappers->end(), [wrapper](const WrapperPtr& w) { return w.get() == wrapper; });
+    if (it != wrappers->end())
     {
-        wrappers.erase(it);
+        wrappers->erase(it);
     }
-    if (wrappers.empty())
+    if (wrappers->empty())
     {
         mDelegates.erase(entry);
     }
+    else
+    {
+        entry->second = std::move(wrappers);
+    }
 }
 
-void EventManager::Unregister(std::type_index type, const DelegateKey& key)
+void EventManager::Unregister(TypeKey type, const DelegateKey& key)
 {
     auto found = mDelegateLookup.find(key);
     if (found == mDelegateLookup.end())
@@ -72,7 +79,7 @@ bool EventManager::QueueEvent(std::shared_ptr<BaseEvent> command)
         Log::Error("[EventManager.QueueEvent] Command is null");
         return false;
     }
-    if (!mDelegates.contains(std::type_index(typeid(*command))))
+    if (!mDelegates.contains(&typeid(*command)))
     {
         Log::Warning("EventManager: QueueEvent failed due to no listeners for event: " + EventTypeName(*command));
         return false;
@@ -87,7 +94,7 @@ void EventManager::TriggerEvent(const std::shared_ptr<BaseEvent>& command)
     {
         return;
     }
-    std::type_index type(typeid(*command));
+    TypeKey type = &typeid(*command);
     auto entry = mDelegates.find(type);
     if (entry == mDelegates.end())
     {
@@ -95,19 +102,23 @@ void EventManager::TriggerEvent(const std::shared_ptr<BaseEvent>& command)
         return;
     }
     // Listeners added or removed by a listener take effect from the next command on.
-    std::vector<WrapperPtr> invocation = entry->second;
-    for (const WrapperPtr& wrapper : invocation)
+    WrapperList invocation = entry->second;
+    for (const WrapperPtr& wrapper : *invocation)
     {
         wrapper->invoke(*command);
     }
 
+    if (mOnceLookups.empty())
+    {
+        return;
+    }
     entry = mDelegates.find(type);
     if (entry == mDelegates.end())
     {
         return;
     }
-    std::vector<WrapperPtr> current = entry->second;
-    for (const WrapperPtr& wrapper : current)
+    WrapperList current = entry->second;
+    for (const WrapperPtr& wrapper : *current)
     {
         auto once = mOnceLookups.find(wrapper.get());
         if (once == mOnceLookups.end())

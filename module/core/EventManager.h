@@ -6,7 +6,7 @@
 #include <deque>
 #include <map>
 #include <memory>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -39,7 +39,7 @@ public:
     template <typename T>
     void RemoveListener(const EventDelegate<T>& callback)
     {
-        Unregister(std::type_index(typeid(T)), callback.GetKey());
+        Unregister(&typeid(T), callback.GetKey());
     }
     template <typename T>
     bool HasListener(const EventDelegate<T>& callback) const
@@ -64,9 +64,11 @@ private:
     struct Wrapper
     {
         DelegateKey key;
-        EventDelegate<> invoke;
+        std::function<void(const BaseEvent&)> invoke;
     };
     using WrapperPtr = std::shared_ptr<Wrapper>;
+    // Replaced, never changed in place, so a delivery keeps the list it started with cheaply.
+    using WrapperList = std::shared_ptr<const std::vector<WrapperPtr>>;
 
     template <typename T>
     void Register(const EventDelegate<T>& callback, bool once)
@@ -77,19 +79,20 @@ private:
         }
         auto wrapper = std::make_shared<Wrapper>();
         wrapper->key = callback.GetKey();
-        wrapper->invoke = EventDelegate<>(callback.GetKey().target, "wrapper",
-                                          [callback](const BaseEvent& event) { callback(static_cast<const T&>(event)); });
-        Add(std::type_index(typeid(T)), wrapper, once);
+        wrapper->invoke = callback.GetErased();
+        Add(&typeid(T), wrapper, once);
     }
-    void Add(std::type_index type, const WrapperPtr& wrapper, bool once);
-    void Unregister(std::type_index type, const DelegateKey& key);
-    void RemoveWrapper(std::type_index type, const Wrapper* wrapper);
+    // Command types are keyed by their type_info: one per type in the module's single binary.
+    using TypeKey = const std::type_info*;
+    void Add(TypeKey type, const WrapperPtr& wrapper, bool once);
+    void Unregister(TypeKey type, const DelegateKey& key);
+    void RemoveWrapper(TypeKey type, const Wrapper* wrapper);
 
     bool LimitQueueProcesing = false;
     float QueueProcessTime = 0.0f;
     std::deque<std::shared_ptr<BaseEvent>> mEventQueue;
     // Per exact command type, its listeners' wrappers in registration order.
-    std::unordered_map<std::type_index, std::vector<WrapperPtr>> mDelegates;
+    std::unordered_map<TypeKey, WrapperList> mDelegates;
     std::map<DelegateKey, WrapperPtr> mDelegateLookup;
     std::map<const Wrapper*, DelegateKey> mOnceLookups;
 };

@@ -129,9 +129,16 @@ void Player::DeliverHostMessages()
         bool delivered = false;
         if (object != nullptr)
         {
+            // An entry method may destroy its own or another receiver; each is checked before use.
+            std::vector<Ref<Behaviour>> receivers;
             for (Behaviour* behaviour : object->GetComponents<Behaviour>())
             {
-                if (behaviour->HasHostMethod(message.method))
+                receivers.emplace_back(behaviour);
+            }
+            for (const Ref<Behaviour>& receiver : receivers)
+            {
+                Behaviour* behaviour = receiver.Get();
+                if (behaviour != nullptr && behaviour->HasHostMethod(message.method))
                 {
                     Scene::Guard("Host call", [&] { behaviour->InvokeHostMethod(message.method, message.argument); });
                     delivered = true;

@@ -89,9 +89,7 @@ TEST_F(GAControllerTest, EventsCarryExtrasThenCategoryEventAndEmptyLabels)
 TEST_F(GAControllerTest, ATapOnAMarkedControlSendsItsEvent)
 {
     Screen::SetSize(400, 400);
-    SceneObject* canvas = GetScene().CreateObject("TestCanvas");
-    canvas->AddComponent<Canvas>();
-    GetScene().CreateObject("TestRouter")->AddComponent<UiEventRouter>();
+    SceneObject* canvas = GetScene().Find("Canvas");
     SceneObject* control = GetScene().CreateObject("Redraw", canvas);
     control->AddComponent<RectLayout>()->SetSizeDelta({100, 100});
     control->AddComponent<Image>();

@@ -38,6 +38,9 @@ StepRegistry StepRegistry::Builtin()
     StepRegistry registry;
     RegisterHostSteps(registry);
     RegisterFrameSteps(registry);
+    RegisterInputSteps(registry);
+    RegisterDumpSteps(registry);
+    RegisterSceneSteps(registry);
     return registry;
 }
 

@@ -46,5 +46,6 @@ private:
 // Each family of steps registers itself here.
 void RegisterHostSteps(StepRegistry& registry);
 void RegisterFrameSteps(StepRegistry& registry);
+void RegisterDumpModelStep(StepRegistry& registry);
 
 }  // namespace Quorvane::Host

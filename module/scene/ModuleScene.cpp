@@ -1,6 +1,7 @@
 #include "module/scene/ModuleScene.h"
 
 #include "module/core/EventManager.h"
+#include "module/core/MainModel.h"
 #include "module/core/NativeController.h"
 
 namespace Quorvane::Module {
@@ -16,6 +17,7 @@ void ModuleScene::Build(Engine::Scene& scene)
     auto* native = host->AddComponent<NativeController>();
     // The main controller's start-up will own this call; until it exists the scene starts the
     // bridge so the host's commands are heard.
+    MainModel::Instance()->Initialize();
     native->Initialize();
 }
 

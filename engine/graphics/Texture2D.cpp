@@ -261,6 +261,12 @@ void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable)
     {
         return;
     }
+    if (mPixels == nullptr && mGpuImage)
+    {
+        // Nothing was written since the picture went to the GPU: only the levels may need making.
+        RegenerateMipmaps(updateMipmaps);
+        return;
+    }
     EnsureCpuCopy();
     Upload(updateMipmaps);
     if (makeNoLongerReadable)
@@ -320,6 +326,19 @@ void Texture2D::Upload(bool updateMipmaps)
     }
     SetGpuBytes(LevelBytes(GetWidth(), GetHeight(), BytesPerPixel(mFormat), mipmapsPresent));
     WriteSamplerState();
+}
+
+void Texture2D::RegenerateMipmaps(bool updateMipmaps)
+{
+    if (!GraphicsDevice::IsAlive() || !HasMipmaps() || !updateMipmaps)
+    {
+        return;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, mTexture.Get());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    SetMipmapsPresent(true);
+    SetGpuBytes(LevelBytes(GetWidth(), GetHeight(), BytesPerPixel(mFormat), true));
 }
 
 void Texture2D::Reinitialize(int width, int height, TextureFormat format, bool mipmaps)

@@ -66,6 +66,7 @@ private:
     void SetCpuCopy(std::unique_ptr<std::uint8_t[]> pixels);
     void DropCpuCopy();
     void Upload(bool updateMipmaps);
+    void RegenerateMipmaps(bool updateMipmaps);
     bool DownloadFromGpu(std::uint8_t* destination);
 
     TextureFormat mFormat;

@@ -10,6 +10,7 @@
 #include "engine/ui/UiEventRouter.h"
 #include "engine/ui/UiGroup.h"
 #include "module/core/EventManager.h"
+#include "module/core/MainModel.h"
 #include "module/core/NativeController.h"
 #include "module/services/FirebaseManager.h"
 #include "module/services/GAController.h"
@@ -238,6 +239,7 @@ void ModuleScene::Build(Engine::Scene& scene)
 
     // The main controller's start-up will own this call; until it exists the scene starts the
     // bridge so the host's commands are heard.
+    MainModel::Instance()->Initialize();
     scene.Find(mHostObjectName)->GetComponent<NativeController>()->Initialize();
 }
 

@@ -2,9 +2,11 @@
 
 #include <cassert>
 
+#include "engine/net/NetworkSession.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
+#include "engine/tween/TweenEngine.h"
 
 namespace Quorvane::Engine {
 
@@ -23,6 +25,8 @@ Player::Player(std::unique_ptr<Clock> clock) : mClock(std::move(clock))
 Player::~Player()
 {
     mScene.Clear();
+    NetworkSession::Instance().DiscardAll();
+    TweenEngine::Clear();
     TaskScheduler::SetCurrent(nullptr);
     gCurrentPlayer = nullptr;
 }
@@ -45,8 +49,10 @@ void Player::Step()
 
     DeliverHostMessages();
     Input::BeginFrame();
+    NetworkSession::Instance().Poll();
     mScene.RunStarts();
     mScene.RunUpdates();
+    TweenEngine::Update(delta);
     mScheduler.RunPass(now);
     mScene.RunLateUpdates();
     if (mRenderer != nullptr)
@@ -123,9 +129,16 @@ void Player::DeliverHostMessages()
         bool delivered = false;
         if (object != nullptr)
         {
+            // An entry method may destroy its own or another receiver; each is checked before use.
+            std::vector<Ref<Behaviour>> receivers;
             for (Behaviour* behaviour : object->GetComponents<Behaviour>())
             {
-                if (behaviour->HasHostMethod(message.method))
+                receivers.emplace_back(behaviour);
+            }
+            for (const Ref<Behaviour>& receiver : receivers)
+            {
+                Behaviour* behaviour = receiver.Get();
+                if (behaviour != nullptr && behaviour->HasHostMethod(message.method))
                 {
                     Scene::Guard("Host call", [&] { behaviour->InvokeHostMethod(message.method, message.argument); });
                     delivered = true;

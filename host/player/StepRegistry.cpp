@@ -39,6 +39,7 @@ StepRegistry StepRegistry::Builtin()
     RegisterHostSteps(registry);
     RegisterFrameSteps(registry);
     RegisterGraphicsSteps(registry);
+    RegisterDumpModelStep(registry);
     return registry;
 }
 

@@ -47,5 +47,6 @@ private:
 void RegisterHostSteps(StepRegistry& registry);
 void RegisterFrameSteps(StepRegistry& registry);
 void RegisterGraphicsSteps(StepRegistry& registry);
+void RegisterDumpModelStep(StepRegistry& registry);
 
 }  // namespace Quorvane::Host

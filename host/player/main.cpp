@@ -15,6 +15,7 @@
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Screen.h"
 #include "engine/runtime/Time.h"
+#include "engine/text/LocaleLanguage.h"
 #include "host/player/OutputWriter.h"
 #include "host/player/PlayerOptions.h"
 #include "host/player/ScriptRunner.h"
@@ -74,10 +75,8 @@ int main(int argc, char** argv)
     {
         Engine::Application::SetPersistentDataPath(options->dataFolder);
     }
-    if (!options->language.empty())
-    {
-        Engine::Application::SetSystemLanguage(options->language);
-    }
+    Engine::Application::SetSystemLanguage(options->language.empty() ? Engine::LocaleLanguage::FromEnvironment()
+                                                                      : options->language);
     Engine::Screen::SetSize(options->width, options->height);
 
     Host::OutputWriter output(outFile);

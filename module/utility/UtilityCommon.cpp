@@ -1,8 +1,12 @@
 #include "module/utility/UtilityCommon.h"
 
+#include <vector>
+
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
+#include "engine/text/Utf8.h"
+#include "module/ui/Localization.h"
 
 namespace Quorvane::Module::Utility {
 
@@ -38,6 +42,50 @@ const UtilityCommon::ArabicCharacterChecker& UtilityCommon::RegexChecker()
 {
     static const ArabicCharacterChecker checker;
     return checker;
+}
+
+std::string UtilityCommon::GetLocalizedCatagory(const std::string& text)
+{
+    Engine::Log::Info("[UtilityCommon.GetLocalizedCatagory] Localized Catagory Key = " + text);
+    i18n::Localization* localization = i18n::Localization::Instance();
+    std::string value = localization->IsContainsKey(text) ? localization->GetLocalizeValue(text) : "";
+    return value.empty() ? text : value;
+}
+
+std::string UtilityCommon::ConvertToSupportArabicWordIfSystemLanguageIsArabic(const std::string& wordOriginal)
+{
+    if (wordOriginal.empty() || !i18n::Localization::Instance()->IsArabic())
+    {
+        return wordOriginal;
+    }
+    std::vector<std::u32string> pieces;
+    std::u32string pending;
+    for (char32_t c : Engine::Utf8::Decode(wordOriginal))
+    {
+        if (RegexChecker().IsMatch(c))
+        {
+            if (!pending.empty())
+            {
+                pieces.push_back(std::move(pending));
+                pending.clear();
+            }
+            pieces.emplace_back(1, c);
+        }
+        else
+        {
+            pending.push_back(c);
+        }
+    }
+    if (!pending.empty())
+    {
+        pieces.push_back(std::move(pending));
+    }
+    std::u32string word;
+    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece)
+    {
+        word += *piece;
+    }
+    return Engine::Utf8::Encode(word);
 }
 
 }  // namespace Quorvane::Module::Utility

@@ -1,7 +1,9 @@
 #pragma once
-// Small shared operations: the run mode and the bounded wait for answers.
+// Small shared operations: the run mode, the bounded wait for answers, localized category names
+// and right-to-left word order.
 
 #include <functional>
+#include <string>
 
 #include "engine/runtime/Task.h"
 
@@ -24,6 +26,12 @@ public:
         bool IsMatch(char32_t character) const;
     };
     static const ArabicCharacterChecker& RegexChecker();
+
+    // The localized text of the category key when the table has a non-empty one, else the key.
+    static std::string GetLocalizedCatagory(const std::string& text);
+    // In Arabic, reverses the Arabic letters one by one and mirrors the places of the runs of
+    // other characters (each run keeps its inner order); otherwise returns the word unchanged.
+    static std::string ConvertToSupportArabicWordIfSystemLanguageIsArabic(const std::string& wordOriginal);
 
     static constexpr float mWaitLimitSeconds = 15.0f;
 };

@@ -1,0 +1,160 @@
+#include "engine/net/NetworkSession.h"
+
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "engine/net/WebRequest.h"
+#include "tests/support/TestCertificate.h"
+#include "tests/support/TestHttpServer.h"
+
+namespace Quorvane::Engine
+{
+namespace
+{
+
+using Tests::RecordedRequest;
+using Tests::TestCertificate;
+using Tests::TestHttpServer;
+using Tests::TestReply;
+
+class NetworkSessionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(2)); }
+    void TearDown() override
+    {
+        NetworkSession::Instance().AbortAll();
+        NetworkSession::Instance().SetCaFile({});
+        NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(0));
+    }
+
+    static std::shared_ptr<WebRequest> Fetch(const std::string& url)
+    {
+        auto request = WebRequest::Create(HttpMethod::Get, url);
+        request->Send();
+        for (int frame = 0; frame < 5000 && !request->IsDone(); ++frame)
+        {
+            NetworkSession::Instance().Poll();
+        }
+        return request;
+    }
+};
+
+TEST_F(NetworkSessionTest, TlsVerifiesThePeerAgainstTheTrustedAuthorities)
+{
+    TestCertificate serverCertificate;
+    TestCertificate otherCertificate;
+    ASSERT_TRUE(serverCertificate.IsValid());
+    ASSERT_TRUE(otherCertificate.IsValid());
+    TestHttpServer server(
+        TestHttpServer::Tls{serverCertificate.CertificateFile(), serverCertificate.KeyFile()});
+    server.On("GET", "/secure", [](const RecordedRequest&) { return TestReply{200, "over tls"}; });
+
+    const struct
+    {
+        const char* what;
+        std::string caFile;
+        bool reaches;
+    } cases[] = {
+        {"trusted certificate", serverCertificate.CertificateFile(), true},
+        {"certificate of someone else", otherCertificate.CertificateFile(), false},
+        {"system store only", "", false},
+    };
+    for (const auto& c : cases)
+    {
+        NetworkSession::Instance().SetCaFile(c.caFile);
+        const auto request = Fetch(server.BaseUrl() + "/secure");
+        EXPECT_TRUE(request->IsDone()) << c.what;
+        EXPECT_EQ(request->HasResponse(), c.reaches) << c.what << ": " << request->GetError();
+        if (c.reaches)
+        {
+            EXPECT_EQ(request->GetStatusCode(), 200);
+            EXPECT_EQ(request->GetBody(), "over tls");
+        }
+        else
+        {
+            EXPECT_EQ(request->GetState(), WebRequestState::Failed);
+            EXPECT_NE(request->GetError().find("certificate"), std::string::npos) << request->GetError();
+        }
+    }
+    // A failed handshake never reaches the handler.
+    EXPECT_EQ(server.RequestCount(), 1u);
+}
+
+TEST_F(NetworkSessionTest, PollNeverBlocksWithoutAWaitAndManyTransfersRunAtOnce)
+{
+    TestHttpServer server;
+    server.Hang("GET", "/slow");
+    server.On("GET", "*", [](const RecordedRequest& request) { return TestReply{200, request.target}; });
+    NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(0));
+
+    auto slow = WebRequest::Create(HttpMethod::Get, server.BaseUrl() + "/slow");
+    slow->Send();
+    std::vector<std::shared_ptr<WebRequest>> fast;
+    for (int i = 0; i < 12; ++i)
+    {
+        fast.push_back(WebRequest::Create(HttpMethod::Get, server.BaseUrl() + "/n" + std::to_string(i)));
+        fast.back()->Send();
+    }
+    EXPECT_EQ(NetworkSession::Instance().GetActiveCount(), 13u);
+    const auto allFastDone = [&]
+    {
+        for (const auto& request : fast)
+        {
+            if (!request->IsDone())
+            {
+                return false;
+            }
+        }
+        return true;
+    };
+    // Without a wait each poll returns at once; many polls are needed, and the hanging one
+    // does not hold up the others. The bound is generous real time: the server runs on its own
+    // threads, which a loaded machine may schedule late.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!allFastDone() && std::chrono::steady_clock::now() < deadline)
+    {
+        NetworkSession::Instance().Poll();
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(allFastDone());
+    for (int i = 0; i < 12; ++i)
+    {
+        EXPECT_EQ(fast[i]->GetBody(), "/n" + std::to_string(i));
+    }
+    EXPECT_FALSE(slow->IsDone());
+    EXPECT_EQ(NetworkSession::Instance().GetActiveCount(), 1u);
+    NetworkSession::Instance().AbortAll();
+    EXPECT_EQ(slow->GetState(), WebRequestState::Aborted);
+}
+
+TEST_F(NetworkSessionTest, CallbacksMayStartTheNextRequest)
+{
+    TestHttpServer server;
+    server.On("GET", "*", [](const RecordedRequest& request) { return TestReply{200, request.target}; });
+    std::vector<std::string> bodies;
+    std::function<void(int)> chain = [&](int step)
+    {
+        auto request = WebRequest::Create(HttpMethod::Get, server.BaseUrl() + "/step" + std::to_string(step));
+        request->SetOnComplete(
+            [&, step](WebRequest& done)
+            {
+                bodies.push_back(done.GetBody());
+                if (step < 3)
+                {
+                    chain(step + 1);
+                }
+            });
+        request->Send();
+    };
+    chain(1);
+    for (int frame = 0; frame < 5000 && bodies.size() < 3; ++frame)
+    {
+        NetworkSession::Instance().Poll();
+    }
+    EXPECT_EQ(bodies, (std::vector<std::string>{"/step1", "/step2", "/step3"}));
+}
+
+}  // namespace
+}  // namespace Quorvane::Engine

@@ -98,30 +98,41 @@ void MainModel::SetServices(std::unique_ptr<MainModelServices> services)
 
 std::shared_ptr<MainModel::RequestMap> MainModel::ProcessRawJSON(const std::string& text)
 {
-    Log::Info("[MainModel.ProcessRawJSON] " + MaskSecrets(text));
+    // Decoded before the text is logged, so that the token can be found wherever it stands.
+    std::optional<Json> document;
+    std::string error;
     try
     {
-        Json document = JsonRead::Parse(text);
-        if (document.is_null())
+        document = JsonRead::Parse(text);
+        if (!document->is_null())
         {
-            Log::Error("[MainModel.ProcessRawJSON] Current JSON is invalid");
-            return nullptr;
+            JsonRead::RequireObject(*document, "request");
         }
-        JsonRead::RequireObject(document, "request");
-        auto map = std::make_shared<RequestMap>();
-        for (auto& [key, value] : document.items())
-        {
-            (*map)[key] = value;
-        }
-        return map;
     }
     catch (const std::exception& e)
     {
-        std::string message = TokenMask::MaskParserMessage(e.what(), text, mKeyServerInfo);
-        message = TokenMask::MaskParserMessage(message, text, mKeyServerToken);
-        Log::Error("[MainModel.ProcessRawJSON] Occur exception when parsing data. message = " + MaskSecrets(message));
+        error = TokenMask::MaskParserMessage(e.what(), text, mKeyServerInfo);
+        error = TokenMask::MaskParserMessage(error, text, mKeyServerToken);
+    }
+    std::vector<std::string> tokens = error.empty() ? FindTokens(*document) : std::vector<std::string>();
+    Log::Info("[MainModel.ProcessRawJSON] " + MaskSecrets(text, tokens));
+    if (!error.empty())
+    {
+        Log::Error("[MainModel.ProcessRawJSON] Occur exception when parsing data. message = " +
+                   MaskSecrets(error, tokens));
         return nullptr;
     }
+    if (document->is_null())
+    {
+        Log::Error("[MainModel.ProcessRawJSON] Current JSON is invalid");
+        return nullptr;
+    }
+    auto map = std::make_shared<RequestMap>();
+    for (auto& [key, value] : document->items())
+    {
+        (*map)[key] = std::move(value);
+    }
+    return map;
 }
 
 void MainModel::OnReceivePreprocessDataCommand(const NotifyModulePreprocessDataCommand& command)
@@ -168,12 +179,19 @@ Task<> MainModel::ProcessJSONDataFromNative(RequestMap map)
     std::string building = ReadText(map, mKeyBuilding);
     std::string panorama = ReadText(map, mKeyPanorama);
     std::string marker = ReadText(map, mKeyMarker);
-    Log::Info("[MainModel.ProcessJSONDataFromNative] Building data = " + MaskSecrets(building));
-    Log::Info("[MainModel.ProcessJSONDataFromNative] Panorama data = " + MaskSecrets(panorama));
-    Log::Info("[MainModel.ProcessJSONDataFromNative] Marker data = " + MaskSecrets(marker));
+    Log::Info("[MainModel.ProcessJSONDataFromNative] Building data = " + MaskSecrets(building, {}));
+    Log::Info("[MainModel.ProcessJSONDataFromNative] Panorama data = " + MaskSecrets(panorama, {}));
+    Log::Info("[MainModel.ProcessJSONDataFromNative] Marker data = " + MaskSecrets(marker, {}));
+    // One step after the other; no wait inside a condition (the compiler mishandles those).
     bool decoded = co_await ProcessBuilding(std::move(building));
-    decoded = decoded && co_await ProcessPanorama(std::move(panorama));
-    decoded = decoded && co_await ProcessMarker(std::move(marker));
+    if (decoded)
+    {
+        decoded = co_await ProcessPanorama(std::move(panorama));
+    }
+    if (decoded)
+    {
+        decoded = co_await ProcessMarker(std::move(marker));
+    }
     if (!decoded)
     {
         // Nothing of a request that cannot be shown stays behind.
@@ -302,7 +320,9 @@ Task<> MainModel::PreloadAsset(std::string url)
     {
         co_return;
     }
-    co_await Quorvane::Engine::WaitUntil([request] { return request->IsDone(); });
+    // A named wait: a temporary awaitable holding a shared handle is destroyed twice by g++ 12.
+    Quorvane::Engine::WaitUntil done([request] { return request->IsDone(); });
+    co_await done;
     request->CacheAsset();
 }
 
@@ -400,7 +420,8 @@ void MainModel::SendCommandToExecutePreview(EntryPoint entry, const std::string&
 
 void MainModel::OnReceiveRefreshProfileCommand(const NotifyModuleRefreshProfileCommand& command)
 {
-    Log::Info("[MainModel.OnReceiveRefreshProfileCommand] " + MaskSecrets(command.NewProfileJSON()));
+    Log::Info("[MainModel.OnReceiveRefreshProfileCommand] " +
+              MaskSecrets(command.NewProfileJSON(), FindTokens(JsonRead::TryParse(command.NewProfileJSON()).value_or(Json()))));
     std::shared_ptr<RequestMap> map = ProcessRawJSON(command.NewProfileJSON());
     if (!map || !map->contains(mKeyProfile))
     {
@@ -686,26 +707,31 @@ std::string MainModel::ReadText(const RequestMap& map, const std::string& key)
     return found != map.end() ? ValueText(found->second).value_or("") : "";
 }
 
-std::string MainModel::MaskSecrets(const std::string& text)
+std::vector<std::string> MainModel::FindTokens(const Json& document)
 {
-    std::string masked = TokenMask::MaskMember(text, mKeyServerToken);
-    // The token as decoded, wherever it still stands (a key spelled with escapes, say).
-    std::optional<Json> document = JsonRead::TryParse(text);
-    if (!document || !document->is_object() || !document->contains(mKeyServerInfo))
+    if (!document.is_object() || !document.contains(mKeyServerInfo))
     {
-        return masked;
+        return {};
     }
-    const Json& info = (*document)[mKeyServerInfo];
+    const Json& info = document[mKeyServerInfo];
     std::optional<Json> server = info.is_string() ? JsonRead::TryParse(info.get<std::string>()) : info;
-    if (server && server->is_object() && server->contains(mKeyServerToken))
+    if (!server || !server->is_object() || !server->contains(mKeyServerToken))
     {
-        std::optional<std::string> token = JsonRead::AsText((*server)[mKeyServerToken]);
-        if (token)
-        {
-            masked = TokenMask::MaskValues(std::move(masked), {*token, Json(*token).dump()});
-        }
+        return {};
     }
-    return masked;
+    std::optional<std::string> token = JsonRead::AsText((*server)[mKeyServerToken]);
+    if (!token)
+    {
+        return {};
+    }
+    // As it stands in the text: itself, and written as a JSON string (escaped).
+    std::string written = Json(*token).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return {*token, written.substr(1, written.size() - 2)};
+}
+
+std::string MainModel::MaskSecrets(const std::string& text, const std::vector<std::string>& tokens)
+{
+    return TokenMask::MaskValues(TokenMask::MaskMember(text, mKeyServerToken), tokens);
 }
 
 bool MainModel::IsPlainName(const std::string& name)

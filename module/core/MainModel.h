@@ -158,8 +158,10 @@ private:
     static const std::vector<std::string>& RequiredKeys(EntryPoint entry);
     static bool HasKeys(const RequestMap& map, EntryPoint entry);
     static std::string ReadText(const RequestMap& map, const std::string& key);
-    // The text with every access token of the request hidden.
-    static std::string MaskSecrets(const std::string& text);
+    // The access tokens a decoded request carries in "serverInfo".
+    static std::vector<std::string> FindTokens(const Quorvane::Engine::Json& document);
+    // The text with every access token member, and the given token values, hidden.
+    static std::string MaskSecrets(const std::string& text, const std::vector<std::string>& tokens);
     // Whether a folder or file name taken from the host's data stays one plain name.
     static bool IsPlainName(const std::string& name);
 

@@ -47,7 +47,8 @@ nlohmann::ordered_json DescribeModel()
         std::string uid = panorama->UID().value_or("");
         fields["panoramas"].push_back(uid);
         nlohmann::ordered_json ids = nlohmann::ordered_json::array();
-        for (const MainModel::MarkerPtr& marker : *model.GetMarkers(uid))
+        MainModel::MarkerListPtr markers = model.GetMarkers(uid);
+        for (const MainModel::MarkerPtr& marker : *markers)
         {
             ids.push_back(marker->ObjectID() ? nlohmann::ordered_json(*marker->ObjectID()) : nullptr);
         }

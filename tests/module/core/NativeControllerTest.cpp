@@ -40,9 +40,11 @@ const char* kBridgeClass = "quorvane.quorvane_vontu.library.BridgeActivity";
 class NativeControllerTest : public Quorvane::Testing::PlayerFixture
 {
 protected:
+    // Only the bus and the bridge: no other part listens, so what arrives is what the bridge sent.
     NativeControllerTest()
     {
-        ModuleScene::Build(GetScene());
+        GetScene().CreateObject("EventManager")->AddComponent<EventManager>();
+        GetScene().CreateObject(ModuleScene::mHostObjectName)->AddComponent<NativeController>()->Initialize();
         bus = EventManager::Instance();
     }
 

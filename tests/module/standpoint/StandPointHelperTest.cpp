@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Scene.h"
-#if __has_include("engine/graphics/Camera.h")
 #include "engine/graphics/Camera.h"
-#endif
 #include "tests/support/PlayerFixture.h"
 
 namespace Quorvane::Module::StandPoint {
@@ -85,7 +83,6 @@ TEST_F(StandPointHelperSceneTest, ArrivalCorrectionTurnsTheRigToTheStoredYawOnly
     EXPECT_TRUE(Logs().Has("[StandPointHelper.CorrectRotationOffsetByThirdParty] Root is null"));
 }
 
-#if __has_include("engine/graphics/Camera.h")
 TEST_F(StandPointHelperSceneTest, TheCameraBelowTheRigIsStraightenedInsideItsSubtreeOnly)
 {
     Engine::SceneObject* root = GetScene().CreateObject("YawPivot");
@@ -110,7 +107,6 @@ TEST_F(StandPointHelperSceneTest, TheCameraBelowTheRigIsStraightenedInsideItsSub
     StandPointHelper::ResetPreviewCameraRoot(&bare->GetTransform());
     StandPointHelper::ResetPreviewCameraRoot(nullptr);
 }
-#endif
 
 }  // namespace
 }  // namespace Quorvane::Module::StandPoint

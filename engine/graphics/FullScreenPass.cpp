@@ -44,7 +44,6 @@ bool FullScreenPass::Draw(Texture* source, RenderTexture* target, Material* mate
     int width = 0;
     int height = 0;
     device->BindActiveTarget(width, height);
-    std::shared_ptr<Material> copy;
     if (material == nullptr)
     {
         static std::shared_ptr<Material>* plain = nullptr;
@@ -77,13 +76,18 @@ bool FullScreenPass::DrawSky(const Material& material, Quaternion viewRotation, 
                              float aspect, Rect pixelRect)
 {
     GraphicsDevice* device = GraphicsDevice::Get();
-    if (device == nullptr || !material.Bind())
+    if (device == nullptr)
     {
         return false;
     }
+    // The target first: making its storage binds textures, which must not undo the material's.
     int width = 0;
     int height = 0;
     device->BindActiveTarget(width, height);
+    if (!material.Bind())
+    {
+        return false;
+    }
     if (pixelRect.width > 0.0f && pixelRect.height > 0.0f)
     {
         glViewport(static_cast<GLint>(pixelRect.x), static_cast<GLint>(pixelRect.y),

@@ -109,6 +109,14 @@ std::string GraphicsDevice::TakeErrors()
     return errors;
 }
 
+void GraphicsDevice::Finish()
+{
+    if (IsAlive())
+    {
+        glFinish();
+    }
+}
+
 bool GraphicsDevice::Initialize()
 {
     mEgl = std::make_unique<Egl>();

@@ -24,6 +24,8 @@ public:
     static bool IsAlive();
     // Drains the GL error queue; empty text when there was no error.
     static std::string TakeErrors();
+    // Waits until the device has done everything asked of it (for measurements).
+    static void Finish();
 
     GraphicsDevice(const GraphicsDevice&) = delete;
     GraphicsDevice& operator=(const GraphicsDevice&) = delete;

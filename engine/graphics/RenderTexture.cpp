@@ -13,6 +13,8 @@ namespace Quorvane::Engine
 RenderTexture::RenderTexture(int width, int height, int depthBits, std::string name)
     : Texture(width, height, false, std::move(name)), mDepthBits(depthBits)
 {
+    // What is drawn into a target rarely tiles; clamping keeps its edges clean when sampled.
+    SetWrapMode(TextureWrapMode::Clamp);
 }
 
 RenderTexture::~RenderTexture() = default;

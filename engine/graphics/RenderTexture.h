@@ -13,7 +13,7 @@ namespace Quorvane::Engine
 class RenderTexture : public Texture
 {
 public:
-    // depthBits 0 makes no depth buffer; any other value a 24-bit one.
+    // depthBits 0 makes no depth buffer; any other value a 24-bit one. Wrapping starts clamped.
     RenderTexture(int width, int height, int depthBits = 0, std::string name = {});
     ~RenderTexture() override;
 

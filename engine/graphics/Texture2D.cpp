@@ -139,11 +139,16 @@ void Texture2D::DropCpuCopy()
     mCpuBytes = 0;
 }
 
-std::uint8_t* Texture2D::EnsureCpuCopy()
+std::uint8_t* Texture2D::EnsureCpuCopy(bool overwriteAll)
 {
     if (IsDestroyed())
     {
         return nullptr;
+    }
+    if (mPixels == nullptr && overwriteAll)
+    {
+        // Every byte is about to be written: no need to clear or fetch anything first.
+        SetCpuCopy(std::make_unique_for_overwrite<std::uint8_t[]>(ByteCount()));
     }
     if (mPixels == nullptr)
     {
@@ -261,6 +266,12 @@ void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable)
     {
         return;
     }
+    if (mPixels == nullptr && mGpuImage)
+    {
+        // Nothing was written since the picture went to the GPU: only the levels may need making.
+        RegenerateMipmaps(updateMipmaps);
+        return;
+    }
     EnsureCpuCopy();
     Upload(updateMipmaps);
     if (makeNoLongerReadable)
@@ -308,11 +319,13 @@ void Texture2D::Upload(bool updateMipmaps)
         mGpuFormat = mFormat;
     }
     bool mipmapsPresent = false;
+    mLevelsCurrent = false;
     if (HasMipmaps() && updateMipmaps)
     {
         glGenerateMipmap(GL_TEXTURE_2D);
         SetMipmapsPresent(true);
         mipmapsPresent = true;
+        mLevelsCurrent = true;
     }
     else if (sameStorage && HasMipmaps())
     {
@@ -320,6 +333,21 @@ void Texture2D::Upload(bool updateMipmaps)
     }
     SetGpuBytes(LevelBytes(GetWidth(), GetHeight(), BytesPerPixel(mFormat), mipmapsPresent));
     WriteSamplerState();
+}
+
+void Texture2D::RegenerateMipmaps(bool updateMipmaps)
+{
+    // The levels made at the last upload still match: the image has not changed since.
+    if (!GraphicsDevice::IsAlive() || !HasMipmaps() || !updateMipmaps || mLevelsCurrent)
+    {
+        return;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, mTexture.Get());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    SetMipmapsPresent(true);
+    mLevelsCurrent = true;
+    SetGpuBytes(LevelBytes(GetWidth(), GetHeight(), BytesPerPixel(mFormat), true));
 }
 
 void Texture2D::Reinitialize(int width, int height, TextureFormat format, bool mipmaps)
@@ -376,8 +404,7 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes, std::string* erro
 void Texture2D::ReadPixels(const Rect& source, int destX, int destY)
 {
     GraphicsDevice* device = GraphicsDevice::Get();
-    std::uint8_t* pixels = EnsureCpuCopy();
-    if (device == nullptr || pixels == nullptr)
+    if (device == nullptr || IsDestroyed())
     {
         return;
     }
@@ -398,8 +425,22 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY)
         Log::Warning("[Texture2D.ReadPixels] Rectangle lies outside the render target");
         return;
     }
+    bool wholeTexture = destX == 0 && destY == 0 && left == x0 && bottom == y0 && right - left == GetWidth() &&
+                        top - bottom == GetHeight();
+    std::uint8_t* pixels = EnsureCpuCopy(wholeTexture);
+    if (pixels == nullptr)
+    {
+        return;
+    }
     int count = right - left;
     int bytesPerPixel = BytesPerPixel(mFormat);
+    if (mFormat == TextureFormat::RGBA32 && count == GetWidth())
+    {
+        // Whole rows in the GPU's own layout: straight into place, no staging copy.
+        std::uint8_t* destination = pixels + static_cast<std::size_t>(bottom - y0 + destY) * GetWidth() * 4;
+        glReadPixels(left, bottom, count, top - bottom, GL_RGBA, GL_UNSIGNED_BYTE, destination);
+        return;
+    }
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(count) * static_cast<std::size_t>(top - bottom) *
                                    4);
     glReadPixels(left, bottom, count, top - bottom, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());

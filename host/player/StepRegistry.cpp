@@ -38,6 +38,11 @@ StepRegistry StepRegistry::Builtin()
     StepRegistry registry;
     RegisterHostSteps(registry);
     RegisterFrameSteps(registry);
+    RegisterGraphicsSteps(registry);
+    RegisterInputSteps(registry);
+    RegisterDumpSteps(registry);
+    RegisterSceneSteps(registry);
+    RegisterDumpModelStep(registry);
     return registry;
 }
 

@@ -46,5 +46,11 @@ private:
 // Each family of steps registers itself here.
 void RegisterHostSteps(StepRegistry& registry);
 void RegisterFrameSteps(StepRegistry& registry);
+void RegisterGraphicsSteps(StepRegistry& registry);
+void RegisterInputSteps(StepRegistry& registry);
+// The "dump" step, dispatching on its value; families add their values with AddDumpHandler.
+void RegisterDumpSteps(StepRegistry& registry);
+void RegisterSceneSteps(StepRegistry& registry);
+void RegisterDumpModelStep(StepRegistry& registry);
 
 }  // namespace Quorvane::Host

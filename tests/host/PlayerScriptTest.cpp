@@ -82,12 +82,10 @@ TEST(PlayerScriptTest, BackKeyWithoutListenerPrintsTheBusWarning)
 
 TEST(PlayerScriptTest, ArgumentsThatAreNotStringsArePassedAsCompactJson)
 {
-    // The host's preview request arrives as text; the listener is not there yet, but the bridge
-    // passes the text on unchanged, so the bus names the command.
-    PlayerRun run = RunPlayer("# a comment\n\n{\"host\":\"OnPhotoPick\",\"arg\":{\"flow\":\"create\"}}\n{\"seconds\":0.5}\n");
+    // The host's request reaches the main model as the compact text of the JSON value.
+    PlayerRun run = RunPlayer("# a comment\n\n{\"host\":\"OnPhotoPick\",\"arg\":{\"flow\": \"create\"}}\n{\"seconds\":0.5}\n");
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_TRUE(HasLog(run, "warning",
-                       "EventManager: QueueEvent failed due to no listeners for event: NotifyModulePreprocessDataCommand"));
+    EXPECT_TRUE(HasLog(run, "info", "[MainModel.ProcessRawJSON] {\"flow\":\"create\"}"));
     EXPECT_GE(run.lines.back()["frame"].get<int>(), 1);
 }
 

@@ -40,9 +40,11 @@ const char* kBridgeClass = "quorvane.quorvane_vontu.library.BridgeActivity";
 class NativeControllerTest : public Quorvane::Testing::PlayerFixture
 {
 protected:
+    // Only the bus and the bridge: no other part listens, so what arrives is what the bridge sent.
     NativeControllerTest()
     {
-        ModuleScene::Build(GetScene());
+        GetScene().CreateObject("EventManager")->AddComponent<EventManager>();
+        GetScene().CreateObject(ModuleScene::mHostObjectName)->AddComponent<NativeController>()->Initialize();
         bus = EventManager::Instance();
     }
 
@@ -174,4 +176,11 @@ TEST_F(NativeControllerTest, UnknownGeneralActionIsEmptyWithNullParams)
     auto* native = NativeController::Instance();
     EXPECT_EQ(native->GetNativeParams(static_cast<NativeController::NativeParams>(99), "x"),
               "{\"action\":\"\",\"params\":null}");
+}
+
+TEST_F(NativeControllerTest, TextThatIsNotUtf8NeverBreaksTheEventJson)
+{
+    auto* native = NativeController::Instance();
+    std::string json = native->GetNativeParams(NativeController::NativeParams::ExportFloorPlan, std::string("/pl\xff\xfe.png"));
+    EXPECT_EQ(json.rfind("{\"action\":\"exportFloorPlanFile\",\"params\":\"/pl", 0), 0u);
 }

@@ -1,0 +1,47 @@
+#include "module/core/TokenMask.h"
+
+#include <gtest/gtest.h>
+
+using Quorvane::Module::TokenMask;
+
+namespace {
+
+TEST(TokenMaskTest, HidesTheMemberValueWhereverTheKeyStands)
+{
+    struct Case
+    {
+        std::string text;
+        std::string masked;
+    };
+    const std::vector<Case> cases = {
+        {R"({"Quorvane-Token":"abc123","url":"u"})", R"({"Quorvane-Token":"***","url":"u"})"},
+        {R"({"Quorvane-Token" :  "a\"b" , "x":1})", R"({"Quorvane-Token" :  "***" , "x":1})"},
+        // A document held as a string: the quotes are escaped.
+        {R"({"serverInfo":"{\"Quorvane-Token\":\"abc123\",\"Quorvane-Token-Type\":\"Bearer\"}"})",
+         R"({"serverInfo":"{\"Quorvane-Token\":\"***\",\"Quorvane-Token-Type\":\"Bearer\"}"})"},
+        // Not a string, and text cut off in the middle of the value.
+        {R"({"Quorvane-Token": 123456, "a": 1})", R"({"Quorvane-Token": ***, "a": 1})"},
+        {R"({"Quorvane-Token": "abc12)", R"({"Quorvane-Token": "***)"},
+        {R"({"Quorvane-Token":)", R"({"Quorvane-Token":***)"},
+        // Other members are left alone: the type, the bare word, a key without a colon.
+        {R"({"Quorvane-Token-Type":"Bearer","note":"Quorvane-Token"})",
+         R"({"Quorvane-Token-Type":"Bearer","note":"Quorvane-Token"})"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(TokenMask::MaskMember(c.text, "Quorvane-Token"), c.masked) << c.text;
+    }
+}
+
+TEST(TokenMaskTest, HidesKnownValuesAndTheQuotedInputOfParserMessages)
+{
+    EXPECT_EQ(TokenMask::MaskValues("a secret1 b secret1", {"secret1", "no"}), "a *** b ***");
+    EXPECT_EQ(TokenMask::MaskValues("keep abc", {"abc", ""}), "keep abc");
+    std::string message = "syntax error while parsing value - invalid literal; last read: '\"sec'";
+    EXPECT_EQ(TokenMask::MaskParserMessage(message, R"({"Quorvane-Token":"sec)", "Quorvane-Token"),
+              "syntax error while parsing value - invalid literal");
+    EXPECT_EQ(TokenMask::MaskParserMessage(message, R"({"other":"x)", "Quorvane-Token"), message);
+}
+
+}  // namespace

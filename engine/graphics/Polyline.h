@@ -7,7 +7,8 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 
-namespace Quorvane::Engine {
+namespace Quorvane::Engine
+{
 
 class Polyline : public Component
 {
@@ -17,7 +18,8 @@ public:
     void SetPositionCount(int count) { mPositions.resize(count < 0 ? 0 : static_cast<std::size_t>(count)); }
     Vector3 GetPosition(int index) const
     {
-        return index >= 0 && index < GetPositionCount() ? mPositions[static_cast<std::size_t>(index)] : Vector3{};
+        return index >= 0 && index < GetPositionCount() ? mPositions[static_cast<std::size_t>(index)]
+                                                        : Vector3{};
     }
     void SetPosition(int index, Vector3 position)
     {

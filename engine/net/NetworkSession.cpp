@@ -114,7 +114,7 @@ void NetworkSession::Start(const std::shared_ptr<WebRequest>& request)
     WebRequest& r = *request;
 
     curl_easy_setopt(easy, CURLOPT_URL, r.mUrl.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, r.mAllowFileUrls ? "http,https,file" : "http,https");
     // A redirect may never lead from the network onto the local file system.
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);

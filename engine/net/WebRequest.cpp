@@ -5,6 +5,7 @@
 
 #include "engine/net/HttpStatus.h"
 #include "engine/net/NetworkSession.h"
+#include "engine/runtime/Log.h"
 
 namespace Quorvane::Engine
 {
@@ -36,18 +37,21 @@ std::shared_ptr<WebRequest> WebRequest::Create(HttpMethod method, std::string ur
     return std::make_shared<WebRequest>(method, std::move(url));
 }
 
-WebRequest::WebRequest(HttpMethod method, std::string url) : mMethod(method), mUrl(std::move(url))
-{
-    if (!mUrl.empty() && mUrl.front() == '/')
-    {
-        mUrl = UrlCoding::FileUrlFromPath(mUrl);
-    }
-}
+WebRequest::WebRequest(HttpMethod method, std::string url) : mMethod(method), mUrl(std::move(url)) {}
 
 WebRequest::~WebRequest() = default;
 
 void WebRequest::SetRequestHeader(const std::string& name, const std::string& value)
 {
+    const auto unsafe = [](const std::string& text)
+    { return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; };
+    if (name.empty() || unsafe(name) || unsafe(value) || name.find(':') != std::string::npos)
+    {
+        Log::Warning(
+            "[WebRequest] Header dropped: its name or value holds a line break, a NUL or a colon in the "
+            "name");
+        return;
+    }
     for (auto& header : mRequestHeaders)
     {
         if (EqualsNoCase(header.first, name))

@@ -41,7 +41,6 @@ public:
     using Headers = std::vector<std::pair<std::string, std::string>>;
     using CompletionCallback = std::function<void(WebRequest&)>;
 
-    // A plain absolute path ("/data/...") is taken as a local file and turned into a file URL.
     static std::shared_ptr<WebRequest> Create(HttpMethod method, std::string url);
     WebRequest(HttpMethod method, std::string url);
     ~WebRequest();
@@ -53,7 +52,8 @@ public:
     const std::string& GetUrl() const { return mUrl; }
 
     // Request headers go on the wire in the order they were set; setting a name again replaces
-    // its value in place (names compare without case).
+    // its value in place (names compare without case). A name or value holding a line break or
+    // a NUL could smuggle in further headers: such a header is dropped with a warning.
     void SetRequestHeader(const std::string& name, const std::string& value);
     const Headers& GetRequestHeaders() const { return mRequestHeaders; }
 
@@ -66,6 +66,10 @@ public:
 
     // Wall-clock limits of the transfer itself (the frame clock does not drive libcurl).
     void SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total);
+    // Only http and https by default; file URLs (local pictures) must be allowed explicitly, so a
+    // URL from outside cannot make a REST call read local files.
+    void SetAllowFileUrls(bool allow) { mAllowFileUrls = allow; }
+    bool GetAllowFileUrls() const { return mAllowFileUrls; }
     // Bodies above the limit fail the request instead of filling memory.
     void SetMaxBodyBytes(std::size_t bytes) { mMaxBodyBytes = bytes; }
 
@@ -111,6 +115,7 @@ private:
     std::chrono::milliseconds mConnectTimeout{15000};
     std::chrono::milliseconds mTotalTimeout{120000};
     std::size_t mMaxBodyBytes = 256u * 1024u * 1024u;
+    bool mAllowFileUrls = false;
     CompletionCallback mOnComplete;
 
     WebRequestState mState = WebRequestState::Created;

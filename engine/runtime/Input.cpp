@@ -24,6 +24,10 @@ void Input::Feed(const InputFrame& frame)
     {
         sPending.touches.push_back(touch);
     }
+    if (frame.hasMousePosition || frame.mouseDown || frame.mouseHeld || frame.mouseUp)
+    {
+        sMousePresent = true;
+    }
     if (frame.hasMousePosition)
     {
         sPending.hasMousePosition = true;
@@ -34,6 +38,14 @@ void Input::Feed(const InputFrame& frame)
     sPending.mouseUp = sPending.mouseUp || frame.mouseUp;
     sPending.keysDown.insert(sPending.keysDown.end(), frame.keysDown.begin(), frame.keysDown.end());
     sPending.scrollDelta += frame.scrollDelta;
+}
+
+void Input::Reset()
+{
+    sCurrent = {};
+    sPending = {};
+    sMousePosition = {};
+    sMousePresent = false;
 }
 
 void Input::BeginFrame()

@@ -56,9 +56,13 @@ public:
     static bool GetKeyDown(KeyCode key);
     static float GetScrollDelta() { return Current().scrollDelta; }
     static bool IsTouchSupported() { return true; }
+    // True once the host has reported a mouse (a position or a button); touches alone never set it.
+    static bool IsMousePresent() { return sMousePresent; }
 
     // Host side: merges into the input of the next frame.
     static void Feed(const InputFrame& frame);
+    // Forgets all input, the mouse's presence included (a new run or a test).
+    static void Reset();
     // Frame loop: the fed input becomes current; nothing fed means no touches and no presses.
     static void BeginFrame();
 
@@ -67,6 +71,7 @@ private:
     static inline InputFrame sCurrent{};
     static inline InputFrame sPending{};
     static inline Vector2 sMousePosition{};
+    static inline bool sMousePresent = false;
 };
 
 }  // namespace Quorvane::Engine

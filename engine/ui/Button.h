@@ -1,13 +1,14 @@
 #pragma once
-// A pressable interface element: click listeners and an interactable flag. The event system
-// calls Click when a tap ends on the button.
+// A pressable interface element: click listeners and an interactable flag. The event router
+// clicks it when a tap ends on the button (or on an element below it that takes no click itself).
 
 #include "engine/scene/Behaviour.h"
 #include "engine/ui/ClickEvent.h"
+#include "engine/ui/UiEventReceivers.h"
 
 namespace Quorvane::Engine {
 
-class Button : public Behaviour
+class Button : public Behaviour, public PointerClickReceiver
 {
 public:
     ClickEvent& GetOnClick() { return mOnClick; }
@@ -22,6 +23,8 @@ public:
             mOnClick.Invoke();
         }
     }
+
+    void OnPointerClick(PointerData& /*data*/) override { Click(); }
 
 private:
     ClickEvent mOnClick;

@@ -42,7 +42,9 @@ std::string PlayerOptions::Usage()
            "Script steps, one JSON object a line (blank lines and lines starting with # are skipped):\n"
            "  {\"host\": \"<entry method>\", \"arg\": <text or any JSON value>}\n"
            "  {\"frames\": N}      run N frames\n"
-           "  {\"seconds\": S}     run frames until S more seconds of clock time have passed\n";
+           "  {\"seconds\": S}     run frames until S more seconds of clock time have passed\n"
+           "  {\"show\": PATH}     show a panorama picture or cube-face folder (and draw every frame)\n"
+           "  {\"screenshot\": F}  write the main camera's view, screen-sized, as the PNG file F\n";
 }
 
 std::optional<PlayerOptions> PlayerOptions::Parse(const std::vector<std::string>& arguments, std::string& error)

@@ -38,6 +38,7 @@ StepRegistry StepRegistry::Builtin()
     StepRegistry registry;
     RegisterHostSteps(registry);
     RegisterFrameSteps(registry);
+    RegisterGraphicsSteps(registry);
     RegisterDumpModelStep(registry);
     return registry;
 }

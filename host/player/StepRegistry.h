@@ -46,6 +46,7 @@ private:
 // Each family of steps registers itself here.
 void RegisterHostSteps(StepRegistry& registry);
 void RegisterFrameSteps(StepRegistry& registry);
+void RegisterGraphicsSteps(StepRegistry& registry);
 void RegisterDumpModelStep(StepRegistry& registry);
 
 }  // namespace Quorvane::Host

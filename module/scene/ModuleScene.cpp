@@ -1,24 +1,246 @@
 #include "module/scene/ModuleScene.h"
 
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/CameraSkybox.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiEventRouter.h"
+#include "engine/ui/UiGroup.h"
 #include "module/core/EventManager.h"
 #include "module/core/MainModel.h"
 #include "module/core/NativeController.h"
+#include "module/services/FirebaseManager.h"
+#include "module/services/GAController.h"
+#include "module/services/GATrigger.h"
+#include "module/ui/BackButtonUIController.h"
+#include "module/ui/BackStateController.h"
+#include "module/ui/Localization.h"
+#include "module/ui/TutorialBehavior.h"
+#include "module/utility/FPSChecker.h"
 
 namespace Quorvane::Module {
 
-void ModuleScene::Build(Engine::Scene& scene)
+using Engine::Button;
+using Engine::Image;
+using Engine::RectLayout;
+using Engine::SceneObject;
+using Engine::Vector2;
+using GA::GATrigger;
+
+namespace {
+
+// An interface element: anchors, pivot, offset and size as in RectLayout.
+SceneObject* Element(Engine::Scene& scene, const char* name, SceneObject* parent, Vector2 anchorMin,
+                     Vector2 anchorMax, Vector2 pivot, Vector2 position, Vector2 size)
 {
-    Engine::SceneObject* bus = scene.CreateObject("EventManager");
+    SceneObject* object = scene.CreateObject(name, parent);
+    auto* rect = object->AddComponent<RectLayout>();
+    rect->SetAnchorMin(anchorMin);
+    rect->SetAnchorMax(anchorMax);
+    rect->SetPivot(pivot);
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return object;
+}
+
+// Spans the whole parent.
+SceneObject* Stretch(Engine::Scene& scene, const char* name, SceneObject* parent)
+{
+    return Element(scene, name, parent, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+}
+
+// A square button of `size` pixels anchored at `anchor` (pivot there too).
+Button* MakeButton(Engine::Scene& scene, const char* name, SceneObject* parent, Vector2 anchor, Vector2 position,
+                   float size = 120.0f)
+{
+    SceneObject* object = Element(scene, name, parent, anchor, anchor, anchor, position, {size, size});
+    object->AddComponent<Image>();
+    return object->AddComponent<Button>();
+}
+
+SceneObject* Label(Engine::Scene& scene, const char* name, SceneObject* parent, Vector2 anchorMin, Vector2 anchorMax,
+                   int fontSize)
+{
+    SceneObject* object = Element(scene, name, parent, anchorMin, anchorMax, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* label = object->AddComponent<Engine::TextLabel>();
+    label->SetAlignment(Engine::TextAlignment::MiddleCenter);
+    label->SetFontSize(fontSize);
+    label->SetPointerTarget(false);
+    return object;
+}
+
+// A one-time hint bubble above a button; it never takes the button's taps.
+void AddHint(Engine::Scene& scene, Button* button, UI::TutorialBehavior::TutorialType type)
+{
+    SceneObject* hint = Element(scene, "Tutorial", &button->GetSceneObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0},
+                                {0, 10}, {260, 80});
+    hint->AddComponent<Image>()->SetPointerTarget(false);
+    Label(scene, "Text", hint, {0, 0}, {1, 1}, 20);
+    button->GetSceneObject().AddComponent<UI::TutorialBehavior>(type, hint);
+}
+
+void BuildManagers(Engine::Scene& scene)
+{
+    SceneObject* bus = scene.CreateObject("EventManager");
     bus->SetPersistent(true);
     bus->AddComponent<EventRelative::EventManager>();
 
-    Engine::SceneObject* host = scene.CreateObject(mHostObjectName);
+    SceneObject* host = scene.CreateObject(ModuleScene::mHostObjectName);
     host->SetPersistent(true);
-    auto* native = host->AddComponent<NativeController>();
+    host->AddComponent<NativeController>();
+
+    SceneObject* managers = scene.CreateObject("Managers");
+    managers->SetPersistent(true);
+    scene.CreateObject("FPSChecker", managers)->AddComponent<FPS::FPSChecker>();
+    scene.CreateObject("Localization", managers)->AddComponent<i18n::Localization>();
+    scene.CreateObject("GAController", managers)->AddComponent<GA::GAController>();
+    // The module works against the production branch until the host names another.
+    scene.CreateObject("FirebaseManager", managers)->AddComponent<FirebaseManager>()->mBranch =
+        FirebaseManager::BranchTarget::Production;
+    scene.CreateObject("EventRouter", managers)->AddComponent<Engine::UiEventRouter>();
+}
+
+// The flat preview rig: the yaw pivot turns about the vertical axis, the pitch pivot below it
+// tilts, and the camera sits at the centre of the panorama sphere.
+void BuildCameraRigs(Engine::Scene& scene)
+{
+    SceneObject* rig = scene.CreateObject("CameraRig");
+    SceneObject* pitch = scene.CreateObject("PitchPivot", rig);
+    auto* camera = scene.CreateObject("CameraPreview", pitch)->AddComponent<Engine::Camera>();
+    camera->SetMain(true);
+    camera->SetFieldOfView(60.0f);
+
+    // The headset rig: yaw rig, head-tracked transform, one camera per eye drawing half the screen.
+    SceneObject* cardboard = scene.CreateObject("CardboardRoot");
+    SceneObject* curved = scene.CreateObject("CameraRigCurved", cardboard);
+    SceneObject* head = scene.CreateObject("Head", curved);
+    for (int eye = 0; eye < 2; ++eye)
+    {
+        SceneObject* object = scene.CreateObject(eye == 0 ? "EyeLeft" : "EyeRight", head);
+        object->GetTransform().SetLocalPosition({eye == 0 ? -0.032f : 0.032f, 0.0f, 0.0f});
+        auto* eyeCamera = object->AddComponent<Engine::Camera>();
+        eyeCamera->SetViewportRect({eye == 0 ? 0.0f : 0.5f, 0.0f, 0.5f, 1.0f});
+        eyeCamera->SetFieldOfView(90.0f);
+        object->AddComponent<Engine::CameraSkybox>();
+    }
+    scene.CreateObject("CurvedUI", head);
+    cardboard->SetActive(false);
+
+    SceneObject* markers = scene.CreateObject("Markers");
+    scene.CreateObject("MarkerViewerPreview", markers);
+    scene.CreateObject("MarkerViewerVR", markers);
+    scene.CreateObject("MarkerViewerEditor", markers);
+
+    SceneObject* sticker = scene.CreateObject("Sticker");
+    scene.CreateObject("StickerTop", sticker)->GetTransform().SetLocalPosition({0.0f, 200.0f, 0.0f});
+    scene.CreateObject("StickerBottom", sticker)->GetTransform().SetLocalPosition({0.0f, -200.0f, 0.0f});
+}
+
+void BuildPreviewButtons(Engine::Scene& scene, SceneObject* canvas)
+{
+    SceneObject* preview = Stretch(scene, "Preview", canvas);
+    SceneObject* control = Stretch(scene, "ButtonControl", preview);
+    // Its hits fall through to the panorama except on the buttons themselves.
+    Button* enterVR = MakeButton(scene, "ButtonEnterVR", control, {1, 0}, {-30, 30});
+    enterVR->GetSceneObject().AddComponent<GATrigger>(GATrigger::Category::Panorama, GATrigger::Event::ClickCardBoard);
+    Button* editImage = MakeButton(scene, "ButtonEditImage", control, {1, 0}, {-180, 30});
+    AddHint(scene, editImage, UI::TutorialBehavior::TutorialType::EditImage);
+
+    SceneObject* functions = Element(scene, "FunctionButtons", control, {0, 0}, {0, 0}, {0, 0}, {30, 30}, {420, 120});
+    Button* editMarker = MakeButton(scene, "ButtonEditMarker", functions, {0, 0}, {0, 0});
+    AddHint(scene, editMarker, UI::TutorialBehavior::TutorialType::EditMarker);
+    Button* editAngle = MakeButton(scene, "ButtonEditAngle", functions, {0, 0}, {150, 0});
+    editAngle->GetSceneObject().AddComponent<GATrigger>(GATrigger::Category::Panorama, GATrigger::Event::ClickAngle);
+    Button* changePanorama = MakeButton(scene, "ButtonChangePanorama", functions, {0, 0}, {300, 0});
+    changePanorama->GetSceneObject().AddComponent<GATrigger>(GATrigger::Category::Panorama,
+                                                             GATrigger::Event::ClickSwitchPano);
+    preview->SetActive(false);
+}
+
+void BuildSuperView(Engine::Scene& scene, SceneObject* canvas)
+{
+    SceneObject* superView = Stretch(scene, "SuperView", canvas);
+    SceneObject* backRoot = Stretch(scene, "BackButtons", superView);
+    // The root itself catches nothing; only the two buttons do.
+    auto* back = backRoot->AddComponent<UI::BackButtonUIController>();
+    Button* left = MakeButton(scene, "ButtonBackL", backRoot, {0, 1}, {30, -30}, 100.0f);
+    Button* right = MakeButton(scene, "ButtonBackR", backRoot, {1, 1}, {-30, -30}, 100.0f);
+    back->mButtonL = left;
+    back->mButtonR = right;
+    SceneObject* iconL = Stretch(scene, "Icon", &left->GetSceneObject());
+    SceneObject* iconR = Stretch(scene, "Icon", &right->GetSceneObject());
+    back->mIconL = iconL->AddComponent<Image>();
+    back->mIconR = iconR->AddComponent<Image>();
+    back->mIconL->SetPointerTarget(false);
+    back->mIconR->SetPointerTarget(false);
+    left->GetSceneObject().SetActive(false);
+    right->GetSceneObject().SetActive(false);
+    superView->SetActive(false);
+}
+
+void BuildVRInterface(Engine::Scene& scene, SceneObject* canvas)
+{
+    SceneObject* rotate = Stretch(scene, "RotateLandscape", canvas);
+    rotate->AddComponent<Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.8f});
+    Label(scene, "Text", rotate, {0, 0}, {1, 1}, 32);
+    rotate->SetActive(false);
+
+    SceneObject* cardboardUI = Stretch(scene, "CardboardUI", canvas);
+    Button* back = MakeButton(scene, "ButtonBack", cardboardUI, {0, 1}, {30, -30}, 100.0f);
+    cardboardUI->SetActive(false);
+
+    SceneObject* stack = scene.CreateObject("BackState", scene.Find("Managers"));
+    auto* controller = stack->AddComponent<UI::BackStateController>();
+    controller->mBackButton = back;
+
+    // The spinner is placed here when it first shows.
+    Stretch(scene, "Loading", canvas);
+}
+
+void BuildAlertPanel(Engine::Scene& scene)
+{
+    SceneObject* alertCanvas = scene.CreateObject("AlertCanvas");
+    alertCanvas->AddComponent<Engine::Canvas>()->SetSortOrder(10);
+    SceneObject* panel = Element(scene, "AlertPanel", alertCanvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                 {600, 340});
+    panel->AddComponent<Image>();
+    panel->AddComponent<Engine::UiGroup>()->SetAlpha(0.0f);
+    // Closed: shrunk to nothing, so it neither shows nor catches taps until it opens.
+    panel->GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});
+    Label(scene, "Title", panel, {0, 0.75f}, {1, 1}, 28);
+    Label(scene, "Message", panel, {0, 0.3f}, {1, 0.75f}, 22);
+    const char* buttons[] = {"ButtonYes", "ButtonNo", "ButtonConfirm"};
+    const Vector2 anchors[] = {{0.75f, 0}, {0.25f, 0}, {0.5f, 0}};
+    for (int i = 0; i < 3; ++i)
+    {
+        SceneObject* button =
+            Element(scene, buttons[i], panel, anchors[i], anchors[i], {0.5f, 0}, {0, 20}, {240, 70});
+        button->AddComponent<Image>();
+        button->AddComponent<Button>();
+        Label(scene, "Text", button, {0, 0}, {1, 1}, 22);
+    }
+}
+
+}  // namespace
+
+void ModuleScene::Build(Engine::Scene& scene)
+{
+    BuildManagers(scene);
+    BuildCameraRigs(scene);
+    SceneObject* canvas = scene.CreateObject("Canvas");
+    canvas->AddComponent<Engine::Canvas>();
+    BuildPreviewButtons(scene, canvas);
+    BuildSuperView(scene, canvas);
+    BuildVRInterface(scene, canvas);
+    BuildAlertPanel(scene);
+
     // The main controller's start-up will own this call; until it exists the scene starts the
     // bridge so the host's commands are heard.
     MainModel::Instance()->Initialize();
-    native->Initialize();
+    scene.Find(mHostObjectName)->GetComponent<NativeController>()->Initialize();
 }
 
 }  // namespace Quorvane::Module

@@ -1,9 +1,6 @@
 #include "module/standpoint/StandPointHelper.h"
 
-#if __has_include("engine/graphics/Camera.h")
 #include "engine/graphics/Camera.h"
-#define QUORVANE_HAS_CAMERA 1
-#endif
 #include "engine/math/Quaternion.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/SceneObject.h"
@@ -111,12 +108,10 @@ void StandPointHelper::ResetPreviewCameraRoot(Engine::Transform* root)
     {
         return;
     }
-#ifdef QUORVANE_HAS_CAMERA
     if (Engine::Camera* camera = root->GetSceneObject().GetComponentInChildren<Engine::Camera>(true))
     {
         camera->GetTransform().SetLocalRotation(Engine::Quaternion::Identity());
     }
-#endif
 }
 
 }  // namespace Quorvane::Module::StandPoint

@@ -82,8 +82,8 @@ TEST(PlayerScriptTest, BackKeyWithoutListenerPrintsTheBusWarning)
 
 TEST(PlayerScriptTest, ArgumentsThatAreNotStringsArePassedAsCompactJson)
 {
-    // The host's preview request arrives as text; the main model logs it as it came.
-    PlayerRun run = RunPlayer("# a comment\n\n{\"host\":\"OnPhotoPick\",\"arg\":{\"flow\":\"create\"}}\n{\"seconds\":0.5}\n");
+    // The host's request reaches the main model as the compact text of the JSON value.
+    PlayerRun run = RunPlayer("# a comment\n\n{\"host\":\"OnPhotoPick\",\"arg\":{\"flow\": \"create\"}}\n{\"seconds\":0.5}\n");
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_TRUE(HasLog(run, "info", "[MainModel.ProcessRawJSON] {\"flow\":\"create\"}"));
     EXPECT_GE(run.lines.back()["frame"].get<int>(), 1);

@@ -14,7 +14,7 @@ PlayerFixture::PlayerFixture()
     Engine::JavaBridge::SetCurrent(mBridge.get());
     Engine::Screen::Reset();
     Engine::Application::SetEditor(false);
-    Engine::Input::BeginFrame();
+    Engine::Input::Reset();
 }
 
 PlayerFixture::~PlayerFixture()

@@ -1,5 +1,7 @@
 #include "engine/net/NetworkSession.h"
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "engine/net/WebRequest.h"
@@ -108,10 +110,13 @@ TEST_F(NetworkSessionTest, PollNeverBlocksWithoutAWaitAndManyTransfersRunAtOnce)
         return true;
     };
     // Without a wait each poll returns at once; many polls are needed, and the hanging one
-    // does not hold up the others.
-    for (int frame = 0; frame < 200000 && !allFastDone(); ++frame)
+    // does not hold up the others. The bound is generous real time: the server runs on its own
+    // threads, which a loaded machine may schedule late.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!allFastDone() && std::chrono::steady_clock::now() < deadline)
     {
         NetworkSession::Instance().Poll();
+        std::this_thread::yield();
     }
     ASSERT_TRUE(allFastDone());
     for (int i = 0; i < 12; ++i)

@@ -182,6 +182,7 @@ TEST_F(WebRequestTest, TransfersWithoutAResponseFailWithAnError)
     for (const auto& url : cases)
     {
         auto request = WebRequest::Create(HttpMethod::Get, url);
+        request->SetAllowFileUrls(true);
         request->Send();
         PollUntilDone(*request);
         EXPECT_TRUE(request->IsDone()) << url;
@@ -193,20 +194,44 @@ TEST_F(WebRequestTest, TransfersWithoutAResponseFailWithAnError)
     }
 }
 
-TEST_F(WebRequestTest, FileUrlsAndPlainPathsReadLocalFiles)
+TEST_F(WebRequestTest, FileUrlsReadLocalFilesOnlyWhenAllowed)
 {
     const std::string content("\x89PNG\r\n\x1a\n binary \0 bytes", 24);
     const auto path = TempFile("photo #1.png", content);
-    for (const std::string& url : {UrlCoding::FileUrlFromPath(path.string()), path.string()})
-    {
-        auto request = WebRequest::Create(HttpMethod::Get, url);
-        request->Send();
-        PollUntilDone(*request);
-        EXPECT_TRUE(request->HasResponse()) << url << ": " << request->GetError();
-        EXPECT_TRUE(request->IsSuccess());
-        EXPECT_EQ(request->GetBody(), content);
-        EXPECT_EQ(request->GetError(), "");
-    }
+    const std::string url = UrlCoding::FileUrlFromPath(path.string());
+
+    auto allowed = WebRequest::Create(HttpMethod::Get, url);
+    allowed->SetAllowFileUrls(true);
+    allowed->Send();
+    PollUntilDone(*allowed);
+    EXPECT_TRUE(allowed->HasResponse()) << allowed->GetError();
+    EXPECT_TRUE(allowed->IsSuccess());
+    EXPECT_EQ(allowed->GetBody(), content);
+    EXPECT_EQ(allowed->GetError(), "");
+
+    auto refused = WebRequest::Create(HttpMethod::Get, url);
+    refused->Send();
+    PollUntilDone(*refused);
+    EXPECT_EQ(refused->GetState(), WebRequestState::Failed);
+    EXPECT_TRUE(refused->GetBody().empty());
+}
+
+TEST_F(WebRequestTest, HeadersThatCouldSmuggleMoreHeadersAreDropped)
+{
+    mServer.On("GET", "*", [](const RecordedRequest&) { return TestReply{200, ""}; });
+    auto request = WebRequest::Create(HttpMethod::Get, mServer.BaseUrl() + "/h");
+    request->SetRequestHeader("Good", "1");
+    request->SetRequestHeader("Evil", "x\r\nX-Injected: yes");
+    request->SetRequestHeader("Bad\nName", "v");
+    request->SetRequestHeader("Colon:Name", "v");
+    request->SetRequestHeader("", "v");
+    EXPECT_EQ(request->GetRequestHeaders().size(), 1u);
+    request->Send();
+    PollUntilDone(*request);
+    const auto requests = mServer.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Header("Good"), "1");
+    EXPECT_EQ(requests[0].Header("X-Injected"), "");
 }
 
 TEST_F(WebRequestTest, RedirectsAreFollowedButNeverOntoLocalFiles)
@@ -231,6 +256,7 @@ TEST_F(WebRequestTest, RedirectsAreFollowedButNeverOntoLocalFiles)
     EXPECT_EQ(hop->GetBody(), "landed");
 
     auto toFile = WebRequest::Create(HttpMethod::Get, mServer.BaseUrl() + "/to-file");
+    toFile->SetAllowFileUrls(true);  // even then a redirect never reaches a local file
     toFile->Send();
     PollUntilDone(*toFile);
     EXPECT_EQ(toFile->GetState(), WebRequestState::Failed);

@@ -40,9 +40,11 @@ const char* kBridgeClass = "quorvane.quorvane_vontu.library.BridgeActivity";
 class NativeControllerTest : public Quorvane::Testing::PlayerFixture
 {
 protected:
+    // Only the bus and the bridge: no other part listens, so what arrives is what the bridge sent.
     NativeControllerTest()
     {
-        ModuleScene::Build(GetScene());
+        GetScene().CreateObject("EventManager")->AddComponent<EventManager>();
+        GetScene().CreateObject(ModuleScene::mHostObjectName)->AddComponent<NativeController>()->Initialize();
         bus = EventManager::Instance();
     }
 
@@ -93,10 +95,9 @@ TEST_F(NativeControllerTest, EachEntryMethodQueuesItsCommand)
     EXPECT_TRUE(received.empty());
     // Host calls arrive between frames; the next frame's drain delivers what they queued.
     RunFrames(1);
-    // The last one is the main model answering the scan entry with a profile refresh.
     EXPECT_EQ(received, (std::vector<std::string>{"preprocess:not json at all", "scan:{\"profile\":{}}", "profile:{}",
                                                   "branch:{\"branchName\":\"test\"}", "back:x", "blur:/data/p.jpg",
-                                                  "orientation:sideways", "profile:{\"profile\":{}}"}));
+                                                  "orientation:sideways"}));
 }
 
 TEST_F(NativeControllerTest, OutboundCommandsBecomeOneBridgeCallEach)

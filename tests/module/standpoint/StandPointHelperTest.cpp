@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Scene.h"
+#include "engine/graphics/Camera.h"
 #include "tests/support/PlayerFixture.h"
 
 namespace Quorvane::Module::StandPoint {
@@ -80,6 +81,31 @@ TEST_F(StandPointHelperSceneTest, ArrivalCorrectionTurnsTheRigToTheStoredYawOnly
 
     StandPointHelper::CorrectRotationOffsetByThirdParty({}, {}, nullptr, StandPointMode::Edit);
     EXPECT_TRUE(Logs().Has("[StandPointHelper.CorrectRotationOffsetByThirdParty] Root is null"));
+}
+
+TEST_F(StandPointHelperSceneTest, TheCameraBelowTheRigIsStraightenedInsideItsSubtreeOnly)
+{
+    Engine::SceneObject* root = GetScene().CreateObject("YawPivot");
+    Engine::SceneObject* pitch = GetScene().CreateObject("PitchPivot", root);
+    pitch->GetTransform().SetLocalEulerAngles({25.0f, 0.0f, 0.0f});
+    Engine::SceneObject* cameraObject = GetScene().CreateObject("Camera", pitch);
+    cameraObject->AddComponent<Engine::Camera>();
+    cameraObject->GetTransform().SetLocalEulerAngles({-15.0f, 40.0f, 5.0f});
+    Engine::SceneObject* outside = GetScene().CreateObject("OtherCamera");
+    outside->AddComponent<Engine::Camera>();
+    outside->GetTransform().SetLocalEulerAngles({0.0f, 33.0f, 0.0f});
+
+    StandPointHelper::CorrectRotationOffsetByThirdParty({}, {0.0f, 0.0f, 0.0f}, &root->GetTransform(),
+                                                        StandPointMode::VRPreview);
+    ExpectNear(root->GetTransform().GetLocalEulerAngles(), {0.0f, 90.0f, 0.0f});
+    EXPECT_EQ(cameraObject->GetTransform().GetLocalRotation(), Engine::Quaternion::Identity());
+    ExpectNear(pitch->GetTransform().GetLocalEulerAngles(), {25.0f, 0.0f, 0.0f});
+    ExpectNear(outside->GetTransform().GetLocalEulerAngles(), {0.0f, 33.0f, 0.0f});
+
+    // A rig without a camera is left as it is.
+    Engine::SceneObject* bare = GetScene().CreateObject("Bare");
+    StandPointHelper::ResetPreviewCameraRoot(&bare->GetTransform());
+    StandPointHelper::ResetPreviewCameraRoot(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+// Face extraction: one window of an equirectangular picture as a cube face over the whole
+// target. _U_Angle is the window's horizontal centre in degrees (front 0, left 90, back 180,
+// right 270), _V_Angle its vertical centre (up -90, horizon 0, down 90), the ranges its field.
+// _isTranspose = 1 reads a picture stored taller than wide with its axes swapped. The face's
+// bases are listed in README.md; SixSidedSkybox.glsl samples faces with the same ones.
+// @property texture _MainTex black
+// @property float _U_Angle 0
+// @property float _U_Angle_Range 90
+// @property float _V_Angle 0
+// @property float _V_Angle_Range 90
+// @property int _isTranspose 0
+precision highp float;
+
+#ifdef VERTEX
+// One triangle covering the target; uv (0, 0) at its lower left.
+uniform mat4 uClipToWorld;
+out vec2 vUV;
+out vec3 vRay;
+void main()
+{
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUV = corner;
+    vec2 ndc = corner * 2.0 - 1.0;
+    vec4 far = uClipToWorld * vec4(ndc, 1.0, 1.0);
+    vRay = far.xyz / far.w;
+    gl_Position = vec4(ndc, 0.0, 1.0);
+}
+#endif
+
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform float _U_Angle;
+uniform float _U_Angle_Range;
+uniform float _V_Angle;
+uniform float _V_Angle_Range;
+uniform int _isTranspose;
+in vec2 vUV;
+in vec3 vRay;
+out vec4 fragColor;
+
+// Equirectangular texture coordinates of a direction (see README.md for the convention).
+const float kPi = 3.14159265358979;
+vec2 EquirectangularUV(vec3 direction)
+{
+    vec3 d = normalize(direction);
+    float longitude = atan(d.x, d.z);
+    float latitude = asin(clamp(d.y, -1.0, 1.0));
+    return vec2(0.5 + longitude / (2.0 * kPi), 0.5 + latitude / kPi);
+}
+
+// Samples across the seam behind the viewer without a line: the derivative of u is taken
+// from whichever side of the seam is continuous. Towards the poles a step in u covers less and
+// less of the view (cos latitude, in radians), so the u derivative is scaled by it; else the poles would be
+// drawn from a needlessly coarse level.
+vec4 SampleEquirectangular(sampler2D picture, vec2 uv, float latitude, bool transpose)
+{
+    vec2 dx = dFdx(uv);
+    vec2 dy = dFdy(uv);
+    if (abs(dx.x) > 0.5) { dx.x -= sign(dx.x); }
+    if (abs(dy.x) > 0.5) { dy.x -= sign(dy.x); }
+    float shrink = max(cos(latitude), 0.0);
+    dx.x *= shrink;
+    dy.x *= shrink;
+    if (transpose)
+    {
+        return textureGrad(picture, uv.yx, dx.yx, dy.yx);
+    }
+    return textureGrad(picture, uv, dx, dy);
+}
+
+// The engine rotation with Euler angles (pitch, yaw, 0): pitch about x first (positive tilts
+// down), then yaw about y (positive turns right).
+vec3 Rotate(vec3 v, float pitch, float yaw)
+{
+    vec3 p = vec3(v.x, v.y * cos(pitch) - v.z * sin(pitch), v.y * sin(pitch) + v.z * cos(pitch));
+    return vec3(p.x * cos(yaw) + p.z * sin(yaw), p.y, -p.x * sin(yaw) + p.z * cos(yaw));
+}
+
+void main()
+{
+    vec2 halfExtent = tan(radians(vec2(_U_Angle_Range, _V_Angle_Range)) * 0.5);
+    vec3 local = vec3((vUV * 2.0 - 1.0) * halfExtent, 1.0);
+    vec3 direction = Rotate(local, radians(_V_Angle), radians(-_U_Angle));
+    vec2 uv = EquirectangularUV(direction);
+    fragColor = SampleEquirectangular(_MainTex, uv, (uv.y - 0.5) * kPi, _isTranspose == 1);
+}
+#endif

@@ -1,0 +1,69 @@
+#pragma once
+// The process's one OpenGL ES 3.0 device. It is created on first use (headless over EGL's
+// surfaceless platform, or on a context the host made current) and lives until the process ends.
+// It owns the screen target (drawn when no render texture is current), the current-target
+// record, the full-screen vertex array and the fallback textures for unset texture properties.
+
+#include <memory>
+#include <string>
+
+#include "engine/scene/Ref.h"
+
+namespace Quorvane::Engine
+{
+
+class RenderTexture;
+class Texture2D;
+
+class GraphicsDevice
+{
+public:
+    // The device, created on the first call; null when no GLES 3 context can be had (logged once).
+    static GraphicsDevice* Get();
+    // True while a device exists and its context is current on this thread.
+    static bool IsAlive();
+    // Drains the GL error queue; empty text when there was no error.
+    static std::string TakeErrors();
+    // Waits until the device has done everything asked of it (for measurements).
+    static void Finish();
+
+    GraphicsDevice(const GraphicsDevice&) = delete;
+    GraphicsDevice& operator=(const GraphicsDevice&) = delete;
+
+    const std::string& GetRendererName() const { return mRendererName; }
+    int GetMaxTextureSize() const { return mMaxTextureSize; }
+
+    // The screen: what cameras without a target draw into (an off-screen buffer when headless).
+    RenderTexture& GetScreen() { return *mScreen; }
+    void SetScreenSize(int width, int height);
+
+    // The render texture drawn into now; null means the screen.
+    RenderTexture* GetActiveTarget() const;
+    void SetActiveTarget(RenderTexture* target);
+    // Binds the current target's framebuffer and viewport; returns its size.
+    void BindActiveTarget(int& width, int& height);
+
+    // An empty vertex array for the full-screen triangle (positions come from the vertex id).
+    unsigned int GetFullScreenVertexArray() const { return mFullScreenVertexArray; }
+    // 1 x 1 textures sampled in place of a missing texture.
+    Texture2D& GetBlackTexture() { return *mBlack; }
+    Texture2D& GetWhiteTexture() { return *mWhite; }
+
+private:
+    struct Egl;
+
+    GraphicsDevice() = default;
+    ~GraphicsDevice() = default;
+    bool Initialize();
+
+    std::unique_ptr<Egl> mEgl;
+    std::string mRendererName;
+    int mMaxTextureSize = 0;
+    unsigned int mFullScreenVertexArray = 0;
+    std::shared_ptr<RenderTexture> mScreen;
+    std::shared_ptr<Texture2D> mBlack;
+    std::shared_ptr<Texture2D> mWhite;
+    Ref<RenderTexture> mActiveTarget;
+};
+
+}  // namespace Quorvane::Engine

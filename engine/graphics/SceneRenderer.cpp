@@ -1,0 +1,44 @@
+#include "engine/graphics/SceneRenderer.h"
+
+#include <algorithm>
+
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/FullScreenPass.h"
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/runtime/Player.h"
+#include "engine/runtime/Screen.h"
+
+namespace Quorvane::Engine
+{
+
+void SceneRenderer::RenderFrame()
+{
+    GraphicsDevice* device = GraphicsDevice::Get();
+    if (device == nullptr || !Player::HasCurrent())
+    {
+        return;
+    }
+    device->SetScreenSize(Screen::GetWidth(), Screen::GetHeight());
+    RenderTexture* previous = RenderTexture::GetActive();
+    RenderTexture::SetActive(nullptr);
+    FullScreenPass::Clear(0.0f, 0.0f, 0.0f, 1.0f);
+    std::vector<Camera*> cameras;
+    for (Camera* camera : Player::Current().GetScene().FindComponents<Camera>())
+    {
+        if (camera->IsActiveAndEnabled())
+        {
+            cameras.push_back(camera);
+        }
+    }
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->GetDepth() < b->GetDepth(); });
+    for (Camera* camera : cameras)
+    {
+        camera->Render();
+    }
+    RenderTexture::SetActive(previous);
+    ++mFrames;
+}
+
+}  // namespace Quorvane::Engine

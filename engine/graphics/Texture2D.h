@@ -1,0 +1,81 @@
+#pragma once
+// A 2D texture with an optional CPU copy of its pixels (bottom row first, in the format's byte
+// order). Pixels written on the CPU reach the GPU through Apply. Decoding a picture uploads it
+// at once and drops the CPU copy, which is read back from the GPU only if somebody asks for
+// pixels later, so a shown picture costs its GPU memory and nothing more.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/Texture.h"
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+
+namespace Quorvane::Engine
+{
+
+class Texture2D : public Texture
+{
+public:
+    Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipmaps = true,
+              std::string name = {});
+    ~Texture2D() override;
+
+    TextureFormat GetFormat() const { return mFormat; }
+
+    // Pixel access on the CPU copy (made, or read back from the GPU, on first use). Coordinates
+    // outside the texture are clamped for reading and ignored for writing.
+    void SetPixel(int x, int y, Color color);
+    Color GetPixel(int x, int y);
+    // Bilinear sample at texture coordinates (0, 0) lower left to (1, 1) upper right, clamped.
+    Color GetPixelBilinear(float u, float v);
+    void Fill(Color color);
+    // The CPU copy: width * height * bytes per pixel, bottom row first.
+    std::span<std::uint8_t> GetRawData();
+    bool HasCpuCopy() const { return mPixels != nullptr; }
+
+    // Uploads the CPU copy; regenerates the mipmap levels when asked and the texture has them.
+    // With makeNoLongerReadable the CPU copy is dropped after the upload.
+    void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
+
+    // Changes the size (and format); pixels become transparent black and the GPU image goes.
+    void Reinitialize(int width, int height, TextureFormat format, bool mipmaps);
+    void Reinitialize(int width, int height) { Reinitialize(width, height, mFormat, HasMipmaps()); }
+
+    // Decodes a JPEG or PNG picture; the texture takes the picture's size and keeps its format.
+    // On failure the texture is left as it was and false is returned.
+    bool LoadImage(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+
+    // Copies a rectangle of the current render target (pixels, origin lower left) into the CPU
+    // copy at (destX, destY). Not uploaded: call Apply to show the result.
+    void ReadPixels(const Rect& source, int destX, int destY);
+
+    std::vector<std::uint8_t> EncodeToJPG(int quality = 75);
+    std::vector<std::uint8_t> EncodeToPNG();
+
+protected:
+    void FreeResources() override;
+    unsigned int PrepareForSampling() override { return mGpuImage ? mTexture.Get() : 0u; }
+
+private:
+    std::size_t ByteCount() const;
+    std::uint8_t* EnsureCpuCopy();
+    void SetCpuCopy(std::unique_ptr<std::uint8_t[]> pixels);
+    void DropCpuCopy();
+    void Upload(bool updateMipmaps);
+    void RegenerateMipmaps(bool updateMipmaps);
+    bool DownloadFromGpu(std::uint8_t* destination);
+
+    TextureFormat mFormat;
+    std::unique_ptr<std::uint8_t[]> mPixels;
+    std::int64_t mCpuBytes = 0;
+    bool mGpuImage = false;
+    int mGpuWidth = 0;
+    int mGpuHeight = 0;
+    TextureFormat mGpuFormat = TextureFormat::RGBA32;
+};
+
+}  // namespace Quorvane::Engine

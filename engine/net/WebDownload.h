@@ -1,0 +1,47 @@
+#pragma once
+// A download of one URL for the resource loaders: http(s), file URLs and plain absolute paths
+// (local thumbnails and photos). It is an asynchronous operation polled once per frame; when
+// done it holds the bytes or the error text, and it decodes them into a texture once, on request.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "engine/net/WebRequest.h"
+#include "engine/runtime/AsyncOperation.h"
+#include "engine/scene/Asset.h"
+
+namespace Quorvane::Engine
+{
+
+class WebDownload : public AsyncOperation
+{
+public:
+    // Starts at once; a plain absolute path is read as a local file.
+    static std::shared_ptr<WebDownload> Start(const std::string& url);
+
+    explicit WebDownload(std::shared_ptr<WebRequest> request);
+
+    bool IsDone() const override { return mRequest->IsDone(); }
+    float GetProgress() const override { return mRequest->GetProgress(); }
+    // Empty while running and after a download that succeeded; otherwise why it failed
+    // (including "HTTP 404 Not Found" for an answer that is an error).
+    std::string GetError() const;
+    std::span<const std::uint8_t> GetBytes() const;
+    const std::string& GetUrl() const { return mRequest->GetUrl(); }
+
+    // The downloaded picture as a texture, decoded on the first call and the same object after.
+    // Null before the download is done, after it failed, or when no texture decoder is installed;
+    // bytes that are no picture give what the decoder makes of them (an empty texture).
+    std::shared_ptr<Asset> GetTexture(const std::string& name);
+    int GetDecodeCount() const { return mDecodeCount; }
+
+private:
+    std::shared_ptr<WebRequest> mRequest;
+    std::shared_ptr<Asset> mTexture;
+    bool mDecoded = false;
+    int mDecodeCount = 0;
+};
+
+}  // namespace Quorvane::Engine

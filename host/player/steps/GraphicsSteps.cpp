@@ -1,0 +1,131 @@
+// {"screenshot": "FILE.png"} writes the main camera's current view (screen size) as a PNG file;
+// {"show": "PATH"} shows a picture or cube-face folder on the panorama sphere. Either turns on
+// drawing for the frames that follow. Until the module's scene carries the camera rig, "show"
+// puts in what it needs: a main camera, the panorama sky material and two eye skyboxes.
+
+#include <fstream>
+
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/CameraSkybox.h"
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/SceneRenderer.h"
+#include "engine/graphics/Texture2D.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Screen.h"
+#include "engine/scene/SceneObject.h"
+#include "host/player/StepRegistry.h"
+#include "module/panorama/PanoramaSephere.h"
+
+namespace Quorvane::Host
+{
+
+namespace
+{
+
+using namespace Engine;
+
+// Starts drawing every frame; false (and an error line) without a graphics device.
+bool StartDrawing(StepContext& context)
+{
+    static SceneRenderer renderer;
+    if (GraphicsDevice::Get() == nullptr)
+    {
+        Log::Error("[Player] No graphics device: nothing can be drawn");
+        return false;
+    }
+    context.player.SetRenderer(&renderer);
+    return true;
+}
+
+void EnsurePanoramaView(Scene& scene)
+{
+    if (Camera::GetMain() == nullptr)
+    {
+        SceneObject* holder = scene.CreateObject("Main Camera");
+        holder->SetPersistent(true);
+        holder->AddComponent<Camera>()->SetMain(true);
+    }
+    auto* sphere = Module::Panorama::PanoramaSephere::Instance();
+    if (sphere->GetMaterialTarget() == nullptr)
+    {
+        sphere->SetMaterialTarget(std::make_shared<Material>(Shader::Find("PanoramaSky"), "PanoramaSky"));
+        sphere->SetShaderEquirectangular(Shader::Find("EquirectangularOutput"));
+        sphere->SetShaderCubeMap(Shader::Find("SixSidedSkybox"));
+    }
+    if (sphere->GetEyeSkyboxL() == nullptr || sphere->GetEyeSkyboxR() == nullptr)
+    {
+        SceneObject* left = scene.CreateObject("LeftEyeSkybox");
+        SceneObject* right = scene.CreateObject("RightEyeSkybox");
+        left->SetPersistent(true);
+        right->SetPersistent(true);
+        sphere->SetEyeSkyboxes(left->AddComponent<CameraSkybox>(), right->AddComponent<CameraSkybox>());
+    }
+}
+
+void TakeScreenshot(const std::string& path)
+{
+    Camera* camera = Camera::GetMain();
+    if (camera == nullptr)
+    {
+        Log::Error("[Player.Screenshot] No camera to take the picture with");
+        return;
+    }
+    int width = Screen::GetWidth();
+    int height = Screen::GetHeight();
+    RenderTexture target(width, height, 24, "Screenshot");
+    camera->Render(&target);
+    RenderTexture* previous = RenderTexture::GetActive();
+    RenderTexture::SetActive(&target);
+    Texture2D pixels(width, height, TextureFormat::RGB24, false);
+    pixels.ReadPixels(Rect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)), 0, 0);
+    RenderTexture::SetActive(previous);
+    std::vector<std::uint8_t> png = pixels.EncodeToPNG();
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (png.empty() || !file)
+    {
+        Log::Error("[Player.Screenshot] Can not write " + path);
+        return;
+    }
+    Log::Info("[Player.Screenshot] Wrote " + path);
+}
+
+std::string CheckText(const nlohmann::json& step, const char* key)
+{
+    const nlohmann::json& value = step[key];
+    if (!value.is_string() || value.get<std::string>().empty())
+    {
+        return std::string("\"") + key + "\" must be a path (a non-empty string)";
+    }
+    return {};
+}
+
+}  // namespace
+
+void RegisterGraphicsSteps(StepRegistry& registry)
+{
+    registry.Register("screenshot", {[](const nlohmann::json& step, const StepContext&)
+                                     { return CheckText(step, "screenshot"); },
+                                     [](const nlohmann::json& step, StepContext& context)
+                                     {
+                                         if (StartDrawing(context))
+                                         {
+                                             TakeScreenshot(step["screenshot"].get<std::string>());
+                                         }
+                                     }});
+    registry.Register("show",
+                      {[](const nlohmann::json& step, const StepContext&) { return CheckText(step, "show"); },
+                       [](const nlohmann::json& step, StepContext& context)
+                       {
+                           if (StartDrawing(context))
+                           {
+                               EnsurePanoramaView(context.player.GetScene());
+                               Module::Panorama::PanoramaSephere::Instance()->OutputPanorama(
+                                   step["show"].get<std::string>());
+                           }
+                       }});
+}
+
+}  // namespace Quorvane::Host

@@ -1,0 +1,589 @@
+#include "module/panorama/PanoramaManager.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <thread>
+
+#include "engine/graphics/Environment.h"
+#include "engine/graphics/FullScreenPass.h"
+#include "engine/runtime/Log.h"
+
+namespace Quorvane::Module::Panorama
+{
+
+using namespace Engine;
+
+namespace
+{
+
+constexpr const char* kListOrigin = "[PanoramaManager.GetSortedFileNameListFromFolderPath] ";
+
+// Runs a callback at most once and lets go of it afterwards.
+template <typename... Args>
+class Once
+{
+public:
+    explicit Once(std::function<void(Args...)> callback) : mCallback(std::move(callback)) {}
+    void operator()(Args... args)
+    {
+        auto callback = std::move(mCallback);
+        mCallback = nullptr;
+        if (callback)
+        {
+            callback(std::forward<Args>(args)...);
+        }
+    }
+
+private:
+    std::function<void(Args...)> mCallback;
+};
+
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+    {
+        return false;
+    }
+    file.seekg(0, std::ios::end);
+    std::streamoff size = file.tellg();
+    if (size < 0)
+    {
+        return false;
+    }
+    file.seekg(0, std::ios::beg);
+    bytes.resize(static_cast<std::size_t>(size));
+    file.read(reinterpret_cast<char*>(bytes.data()), size);
+    return static_cast<bool>(file) || file.eof();
+}
+
+// The last run of decimal digits in a path (the rightmost match of \d+), as a 32-bit number;
+// false when there is none or it does not fit.
+bool LastNumber(const std::string& path, std::int32_t& number)
+{
+    std::size_t end = path.size();
+    while (end > 0 && !std::isdigit(static_cast<unsigned char>(path[end - 1])))
+    {
+        --end;
+    }
+    if (end == 0)
+    {
+        return false;
+    }
+    std::size_t begin = end;
+    while (begin > 0 && std::isdigit(static_cast<unsigned char>(path[begin - 1])))
+    {
+        --begin;
+    }
+    long long value = 0;
+    for (std::size_t i = begin; i < end; ++i)
+    {
+        value = value * 10 + (path[i] - '0');
+        if (value > std::numeric_limits<std::int32_t>::max())
+        {
+            return false;
+        }
+    }
+    number = static_cast<std::int32_t>(value);
+    return true;
+}
+
+// Text order as a reader expects it: letters compare without regard to case first, then the
+// exact characters decide.
+int CompareText(const std::string& a, const std::string& b)
+{
+    auto lower = [](unsigned char c) { return static_cast<char>(std::tolower(c)); };
+    std::size_t count = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        char x = lower(static_cast<unsigned char>(a[i]));
+        char y = lower(static_cast<unsigned char>(b[i]));
+        if (x != y)
+        {
+            return x < y ? -1 : 1;
+        }
+    }
+    if (a.size() != b.size())
+    {
+        return a.size() < b.size() ? -1 : 1;
+    }
+    return a.compare(b);
+}
+
+int ComparePaths(const std::string& a, const std::string& b)
+{
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    if (LastNumber(a, x) && LastNumber(b, y))
+    {
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return CompareText(a, b);
+}
+
+void ApplySixTextures(const PanoramaManager::MaterialPtr& material, const PanoramaManager::ShaderPtr& shader,
+                      const std::vector<PanoramaManager::TexturePtr>& textures)
+{
+    if (material == nullptr || textures.size() < 6)
+    {
+        return;
+    }
+    material->SetShader(shader);
+    const char* order[] = {PanoramaManager::mShaderPropertyKeyLeft, PanoramaManager::mShaderPropertyKeyRight,
+                           PanoramaManager::mShaderPropertyKeyUp,   PanoramaManager::mShaderPropertyKeyDown,
+                           PanoramaManager::mShaderPropertyKeyBack, PanoramaManager::mShaderPropertyKeyFront};
+    for (std::size_t i = 0; i < 6; ++i)
+    {
+        material->SetTexture(order[i], textures[i]);
+    }
+}
+
+// What the worker thread of DownloadTexture fills; the main thread reads it once `done` is set.
+struct FileRead
+{
+    std::atomic<bool> done{false};
+    bool ok = false;
+    std::vector<std::uint8_t> bytes;
+};
+
+}  // namespace
+
+const std::vector<std::string> PanoramaManager::mShaderPropertyKeys = {
+    mShaderPropertyKeyFront, mShaderPropertyKeyBack, mShaderPropertyKeyLeft,
+    mShaderPropertyKeyRight, mShaderPropertyKeyUp,   mShaderPropertyKeyDown,
+};
+
+const std::vector<PanoramaManager::SkyboxInfo> PanoramaManager::mSkyBoxInfoList = {
+    SkyboxInfo::Instantiate(false, 90, 90, 0, 90),   // left
+    SkyboxInfo::Instantiate(false, 270, 90, 0, 90),  // right
+    SkyboxInfo::Instantiate(false, 0, 90, -90, 90),  // up
+    SkyboxInfo::Instantiate(false, 0, 90, 90, 90),   // down
+    SkyboxInfo::Instantiate(false, 180, 90, 0, 90),  // back
+    SkyboxInfo::Instantiate(false, 0, 90, 0, 90),    // front
+};
+
+PanoramaManager::SkyboxInfo PanoramaManager::SkyboxInfo::Instantiate(bool isTranspose, std::int32_t uAngle,
+                                                                     std::int32_t uAngleRange,
+                                                                     std::int32_t vAngle,
+                                                                     std::int32_t vAngleRange)
+{
+    SkyboxInfo info;
+    return info.Init(isTranspose, uAngle, uAngleRange, vAngle, vAngleRange);
+}
+
+PanoramaManager::SkyboxInfo& PanoramaManager::SkyboxInfo::Init(bool isTranspose, std::int32_t uAngle,
+                                                               std::int32_t uAngleRange, std::int32_t vAngle,
+                                                               std::int32_t vAngleRange)
+{
+    IsTranspose = isTranspose;
+    UAngle = uAngle;
+    UAngleRange = uAngleRange;
+    VAngle = vAngle;
+    VAngleRange = vAngleRange;
+    return *this;
+}
+
+std::vector<std::string> PanoramaManager::GetSortedFilePathListFromFolderPath(const std::string& folderPath)
+{
+    namespace fs = std::filesystem;
+    Log::Info(std::string(kListOrigin) + "FolderPath: " + folderPath);
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(folderPath, error), end; !error && it != end; it.increment(error))
+    {
+        std::error_code kind;
+        if (it->is_regular_file(kind))
+        {
+            names.push_back(it->path().filename().string());
+        }
+    }
+    if (error)
+    {
+        Log::Error(std::string(kListOrigin) + "Can not list folder: " + folderPath + " (" + error.message() +
+                   ")");
+    }
+    Log::Info(std::string(kListOrigin) + "All file count: " + std::to_string(names.size()));
+    std::vector<std::string> paths;
+    for (const std::string& name : names)
+    {
+        if (fs::path(name).extension() == ".meta")
+        {
+            continue;
+        }
+        paths.push_back(folderPath + "//" + name);
+    }
+    // Insertion sort: the comparison mixes numbers and text and need not be a strict order, which
+    // a library sort may not be given; folders hold a handful of files.
+    for (std::size_t i = 1; i < paths.size(); ++i)
+    {
+        for (std::size_t j = i; j > 0 && ComparePaths(paths[j - 1], paths[j]) > 0; --j)
+        {
+            std::swap(paths[j - 1], paths[j]);
+        }
+    }
+    return paths;
+}
+
+Task<> PanoramaManager::SetTextureToSkyFromSixFiles(std::vector<std::string> paths, MaterialProvider provider,
+                                                    std::function<void()> onComplete)
+{
+    Once<> complete(std::move(onComplete));
+    std::size_t count = paths.size();
+    if (count != 6 && count != 12)
+    {
+        Log::Error(std::string(kListOrigin) + "Invalid texture count = " + std::to_string(count));
+        complete();
+        co_return;
+    }
+    bool twoEyes = count == 12;
+    std::vector<TexturePtr> leftEye;
+    std::vector<TexturePtr> rightEye;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        std::vector<std::uint8_t> bytes;
+        if (!ReadWholeFile(paths[i], bytes))
+        {
+            Log::Error("[PanoramaManager.SetTextureToSkyFromSixFiles] Can not read file: " + paths[i]);
+        }
+        co_await NextFrame{};
+        auto texture = std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA32, true, paths[i]);
+        texture->SetWrapMode(TextureWrapMode::Clamp);
+        texture->Apply();
+        // A face that does not decode keeps the placeholder.
+        texture->LoadImage(bytes);
+        co_await NextFrame{};
+        (i <= 5 ? leftEye : rightEye).push_back(std::move(texture));
+    }
+    std::vector<MaterialPtr> materials = provider ? provider() : std::vector<MaterialPtr>{};
+    if (materials.size() != 3)
+    {
+        Log::Error(std::string(kListOrigin) + "Invalid skybox count = " + std::to_string(materials.size()));
+        Log::Error(std::string(kListOrigin) +
+                   "Skybox list only need to add Environment & camera left & camera right");
+        complete();
+        co_return;
+    }
+    ShaderPtr shader = Shader::Find(mSixSidedShaderName);
+    ApplySixTextures(materials[static_cast<int>(SkyboxType::EnvironmentDefault)], shader, leftEye);
+    ApplySixTextures(materials[static_cast<int>(SkyboxType::CameraLeft)], shader, leftEye);
+    // With six files there is no second eye: the right eye shows the same sky.
+    ApplySixTextures(materials[static_cast<int>(SkyboxType::CameraRight)], shader,
+                     twoEyes ? rightEye : leftEye);
+    complete();
+}
+
+void PanoramaManager::SwitchSkybox(std::string path, ShaderPtr faceShader, MaterialPtr target,
+                                   std::function<void()> onRead, std::function<void()> onSwitched)
+{
+    auto read = std::make_shared<Once<>>(std::move(onRead));
+    auto switched = std::make_shared<Once<>>(std::move(onSwitched));
+    StartTask(DownloadTexture(path,
+                              [this, path, faceShader, target, read, switched](TexturePtr texture)
+                              {
+                                  if (texture == nullptr)
+                                  {
+                                      Log::Error("[PanoramaManager.SwitchSkybox] Can not read " + path);
+                                      return;
+                                  }
+                                  (*read)();
+                                  StartTask(SetTextureToSky(texture, faceShader, target,
+                                                            [switched]()
+                                                            {
+                                                                (*switched)();
+                                                                FreeMemory();
+                                                            }));
+                              }));
+}
+
+Task<> PanoramaManager::DownloadTexture(std::string path, std::function<void(TexturePtr)> callback)
+{
+    Once<TexturePtr> deliver(std::move(callback));
+    // The worker only writes the shared record; it outlives this task if the task is stopped.
+    auto read = std::make_shared<FileRead>();
+    std::thread(
+        [read, path]()
+        {
+            read->ok = ReadWholeFile(path, read->bytes);
+            read->done.store(true, std::memory_order_release);
+        })
+        .detach();
+    while (!read->done.load(std::memory_order_acquire))
+    {
+        co_await WaitSeconds{0.1};
+    }
+    if (!read->ok)
+    {
+        deliver(nullptr);
+        co_return;
+    }
+    auto texture = std::make_shared<Texture2D>(16, 16, TextureFormat::RGBA32, true, path);
+    texture->LoadImage(read->bytes);
+    read->bytes = {};
+    co_await NextFrame{};
+    deliver(std::move(texture));
+}
+
+Task<> PanoramaManager::SetTextureToSky(TexturePtr input, ShaderPtr faceShader, MaterialPtr target,
+                                        std::function<void()> onComplete)
+{
+    Once<> complete(std::move(onComplete));
+    if (input == nullptr || input->IsDestroyed())
+    {
+        Log::Error("[PanoramaManager.SetTextureToSky] Input texture is null");
+        complete();
+        co_return;
+    }
+    bool transpose = input->GetWidth() < input->GetHeight();
+    SetInputTextureSetting(*input);
+    struct Face
+    {
+        SkyboxDirection direction;
+        const char* property;
+        std::int32_t u;
+        std::int32_t v;
+    };
+    const Face faces[] = {
+        {SkyboxDirection::Front, mShaderPropertyKeyFront, 0, 0},
+        {SkyboxDirection::Back, mShaderPropertyKeyBack, 180, 0},
+        {SkyboxDirection::Left, mShaderPropertyKeyLeft, 90, 0},
+        {SkyboxDirection::Right, mShaderPropertyKeyRight, 270, 0},
+        {SkyboxDirection::Up, mShaderPropertyKeyUp, 0, -90},
+        {SkyboxDirection::Down, mShaderPropertyKeyDown, 0, 90},
+    };
+    for (const Face& face : faces)
+    {
+        SetSkyboxTexture(face.direction, input.get(), target, faceShader, face.property,
+                         SkyboxInfo::Instantiate(transpose, face.u, 90, face.v, 90));
+    }
+    Environment::SetSkybox(target);
+    co_await NextFrame{};
+    RenderTexture::SetActive(nullptr);
+    input->Destroy();
+    input.reset();
+    co_await NextFrame{};
+    complete();
+}
+
+Task<> PanoramaManager::StartSetCardboardView(std::string path, ShaderPtr /*shader*/, ShaderPtr faceShader,
+                                              CameraSkybox* leftEye, CameraSkybox* rightEye,
+                                              MaterialPtr templateSkybox)
+{
+    Ref<CameraSkybox> left(leftEye);
+    Ref<CameraSkybox> right(rightEye);
+    CleanCurrentSkyBox(left ? left->GetMaterial() : nullptr);
+    CleanCurrentSkyBox(right ? right->GetMaterial() : nullptr);
+    TexturePtr picture;
+    co_await DownloadTexture(path, [&picture](TexturePtr texture) { picture = std::move(texture); });
+    if (picture == nullptr)
+    {
+        Log::Error("[PanoramaManager.StartSetCardboardView] Can not fin resource [" + path + "]");
+        co_return;
+    }
+    std::vector<TexturePtr> halves;
+    co_await SetTextureOneByOneIntoTwoByOne(
+        picture, nullptr, false, [&halves](std::vector<TexturePtr> list) { halves = std::move(list); });
+    if (halves.size() != 2)
+    {
+        co_return;
+    }
+    TexturePtr eyeUp = halves[0];
+    TexturePtr eyeDown = halves[1];
+    halves.clear();
+    auto makeMaterial = [&templateSkybox]()
+    {
+        return templateSkybox != nullptr ? templateSkybox->Copy()
+                                         : std::make_shared<Material>(Shader::Find(mSixSidedShaderName));
+    };
+    MaterialPtr leftMaterial = makeMaterial();
+    MaterialPtr rightMaterial = makeMaterial();
+    // The eye cameras may have gone while the picture was read.
+    if (left)
+    {
+        left->SetMaterial(leftMaterial);
+    }
+    if (right)
+    {
+        right->SetMaterial(rightMaterial);
+    }
+    Environment::SetSkybox(leftMaterial);
+    StartTask(SetTextureToSky(eyeUp, faceShader, leftMaterial, nullptr));
+    StartTask(SetTextureToSky(eyeDown, faceShader, rightMaterial, nullptr));
+    co_await NextFrame{};
+    picture->Destroy();
+    eyeUp->Destroy();
+    eyeDown->Destroy();
+    co_await NextFrame{};
+    FreeMemory();
+}
+
+Task<> PanoramaManager::SetTextureOneByOneIntoTwelve(TexturePtr input, ShaderPtr faceShader,
+                                                     TextureListCallback callback)
+{
+    Once<std::vector<TexturePtr>> deliver(std::move(callback));
+    std::vector<TexturePtr> collected;
+    co_await SetTextureOneByOneIntoTwoByOne(std::move(input), nullptr, true,
+                                            [&collected](std::vector<TexturePtr> list)
+                                            { collected = std::move(list); });
+    if (collected.size() != 2)
+    {
+        deliver({});
+        co_return;
+    }
+    TexturePtr eyeLeft = collected[0];
+    TexturePtr eyeRight = collected[1];
+    collected.clear();
+    auto append = [&collected](std::vector<TexturePtr> six)
+    { collected.insert(collected.end(), six.begin(), six.end()); };
+    co_await SetTextureTwoByOneIntoSix(std::move(eyeLeft), faceShader, append);
+    co_await SetTextureTwoByOneIntoSix(std::move(eyeRight), faceShader, append);
+    deliver(std::move(collected));
+}
+
+Task<> PanoramaManager::SetTextureOneByOneIntoTwoByOne(TexturePtr input, ShaderPtr /*shader*/, bool release,
+                                                       TextureListCallback callback)
+{
+    Once<std::vector<TexturePtr>> deliver(std::move(callback));
+    if (input == nullptr || input->IsDestroyed())
+    {
+        Log::Error("[PanoramaManager.SetTextureOneByOneIntoTwoByOne] Input texture is null");
+        deliver({});
+        co_return;
+    }
+    auto copy = std::make_shared<RenderTexture>(input->GetWidth(), input->GetHeight(), 0, "StereoCopy");
+    copy->SetWrapMode(TextureWrapMode::Clamp);
+    copy->SetGenerateMipmaps(true);
+    co_await NextFrame{};
+    FullScreenPass::Draw(input.get(), copy.get());
+    co_await NextFrame{};
+    // Each half is as wide as the picture and half as high (4096 x 2048 for the expected picture);
+    // the half at the lower-left origin comes first.
+    float width = static_cast<float>(copy->GetWidth());
+    float height = static_cast<float>(copy->GetHeight() / 2);
+    std::vector<TexturePtr> halves;
+    halves.push_back(GetRTPixels(*copy, Rect(0.0f, 0.0f, width, height)));
+    halves.push_back(GetRTPixels(*copy, Rect(0.0f, height, width, height)));
+    co_await NextFrame{};
+    copy->Release();
+    copy->Destroy();
+    if (release)
+    {
+        input->Destroy();
+        input.reset();
+        co_await NextFrame{};
+        FreeMemory();
+    }
+    deliver(std::move(halves));
+}
+
+Task<> PanoramaManager::SetTextureTwoByOneIntoSix(TexturePtr input, ShaderPtr faceShader,
+                                                  TextureListCallback callback)
+{
+    Once<std::vector<TexturePtr>> deliver(std::move(callback));
+    if (input == nullptr || input->IsDestroyed())
+    {
+        Log::Error("[PanoramaManager.SetTextureTwoByOneIntoSix] Input texture is null");
+        deliver({});
+        co_return;
+    }
+    bool transpose = input->GetWidth() < input->GetHeight();
+    SetInputTextureSetting(*input);
+    std::vector<TexturePtr> faces;
+    for (SkyboxInfo info : mSkyBoxInfoList)
+    {
+        info.IsTranspose = transpose;
+        std::shared_ptr<RenderTexture> face = GetTextureBlit(input.get(), faceShader, info);
+        faces.push_back(GetRTPixels(*face, Rect(0, 0, mResolution, mResolution)));
+        face->Destroy();
+    }
+    input->Destroy();
+    input.reset();
+    co_await NextFrame{};
+    FreeMemory();
+    deliver(std::move(faces));
+}
+
+std::shared_ptr<RenderTexture> PanoramaManager::GetTextureBlit(Texture* input, const ShaderPtr& faceShader,
+                                                               SkyboxInfo info)
+{
+    auto face = std::make_shared<RenderTexture>(mResolution, mResolution, 0, "Face");
+    Material material(faceShader, "FaceExtraction");
+    material.SetFloat("_U_Angle", static_cast<float>(info.UAngle));
+    material.SetFloat("_U_Angle_Range", static_cast<float>(info.UAngleRange));
+    material.SetFloat("_V_Angle", static_cast<float>(info.VAngle));
+    material.SetFloat("_V_Angle_Range", static_cast<float>(info.VAngleRange));
+    if (info.IsTranspose)
+    {
+        material.SetInt("_isTranspose", 1);
+    }
+    RenderTexture::SetActive(face.get());
+    FullScreenPass::Draw(input, face.get(), &material);
+    return face;
+}
+
+void PanoramaManager::SetSkyboxTexture(SkyboxDirection /*direction*/, Texture* input,
+                                       const MaterialPtr& target, const ShaderPtr& faceShader,
+                                       const std::string& propertyName, SkyboxInfo info)
+{
+    std::shared_ptr<RenderTexture> face = GetTextureBlit(input, faceShader, info);
+    if (target != nullptr && target->HasProperty(propertyName))
+    {
+        target->SetTexture(propertyName, face);
+    }
+}
+
+void PanoramaManager::SetInputTextureSetting(Texture2D& texture)
+{
+    texture.SetWrapMode(TextureWrapMode::Clamp);
+    texture.SetFilterMode(FilterMode::Trilinear);
+    texture.Apply(true);
+}
+
+PanoramaManager::TexturePtr PanoramaManager::GetRTPixels(RenderTexture& renderTexture, Rect rect)
+{
+    RenderTexture* previous = RenderTexture::GetActive();
+    RenderTexture::SetActive(&renderTexture);
+    auto texture = std::make_shared<Texture2D>(static_cast<int>(rect.width), static_cast<int>(rect.height),
+                                               TextureFormat::RGBA32, true, "ReadBack");
+    texture->ReadPixels(rect, 0, 0);
+    RenderTexture::SetActive(previous);
+    return texture;
+}
+
+void PanoramaManager::CleanCurrentSkyBox(const MaterialPtr& material)
+{
+    if (material == nullptr)
+    {
+        return;
+    }
+    for (const std::string& key : mShaderPropertyKeys)
+    {
+        CleanTexture(material, key);
+    }
+}
+
+void PanoramaManager::CleanTexture(const MaterialPtr& material, const std::string& propertyName)
+{
+    if (material == nullptr || !material->HasProperty(propertyName))
+    {
+        return;
+    }
+    std::shared_ptr<Texture> old = material->GetTexture(propertyName);
+    material->SetTexture(propertyName, nullptr);
+    if (old != nullptr)
+    {
+        old->Destroy();
+    }
+}
+
+void PanoramaManager::FreeMemory()
+{
+    // Assets are freed when their last holder lets go and the routes destroy what they made, so
+    // nothing is left for a collection to find; this is where one would run.
+}
+
+}  // namespace Quorvane::Module::Panorama

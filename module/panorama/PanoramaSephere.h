@@ -1,0 +1,77 @@
+#pragma once
+// Puts the current panorama around the viewer and rewrites saved pictures as 4096 x 2048
+// equirectangular JPEGs. A panorama is one picture file (shown by copies of the panorama sky
+// material on the environment and on both eye cameras) or a folder of cube faces (loaded by
+// PanoramaManager). The shown picture belongs to the material copies showing it; the next
+// ChangePanorama or Release destroys it. The fields are set by the scene.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/graphics/CameraSkybox.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Shader.h"
+#include "engine/graphics/Texture2D.h"
+#include "engine/runtime/Task.h"
+#include "engine/scene/Ref.h"
+#include "module/core/Singleton.h"
+
+namespace Quorvane::Module::Panorama
+{
+
+class PanoramaSephere : public Singleton<PanoramaSephere>
+{
+public:
+    using TexturePtr = std::shared_ptr<Engine::Texture2D>;
+    using RatioCallback = std::function<void(float)>;
+    using CompleteCallback = std::function<void()>;
+    using PathCallback = std::function<void(std::string)>;
+
+    // Scene settings.
+    void SetShaderCubeMap(std::shared_ptr<Engine::Shader> shader) { mShaderCubeMap = std::move(shader); }
+    void SetShaderEquirectangular(std::shared_ptr<Engine::Shader> shader)
+    {
+        mShaderEquirectangular = std::move(shader);
+    }
+    void SetMaterialTarget(std::shared_ptr<Engine::Material> material)
+    {
+        mMaterialTarget = std::move(material);
+    }
+    void SetEyeSkyboxes(Engine::CameraSkybox* left, Engine::CameraSkybox* right);
+    const std::shared_ptr<Engine::Material>& GetMaterialTarget() const { return mMaterialTarget; }
+    Engine::CameraSkybox* GetEyeSkyboxL() const { return mEyeSkyboxL.Get(); }
+    Engine::CameraSkybox* GetEyeSkyboxR() const { return mEyeSkyboxR.Get(); }
+
+    // Shows the picture or cube-face folder at the path; nothing for an empty path.
+    void OutputPanorama(const std::string& path, RatioCallback onRatio = nullptr,
+                        CompleteCallback onComplete = nullptr);
+    void OutputPanorama(TexturePtr picture, RatioCallback onRatio = nullptr,
+                        CompleteCallback onComplete = nullptr);
+    Engine::Task<> PreprocessPanoramaData(std::string path, RatioCallback onRatio,
+                                          CompleteCallback onComplete);
+    Engine::Task<> ChangePanorama(TexturePtr picture, RatioCallback onRatio, CompleteCallback onComplete);
+
+    // Rewrites the picture at the path, in place, as a 4096 x 2048 JPEG at quality 100.
+    void OutputFileWithShader(const std::string& path, PathCallback onDone);
+    Engine::Task<> OutPutFileWithShader(std::string path, PathCallback onDone);
+    Engine::Task<> SaveImageWithShaderEquirectangular(TexturePtr input,
+                                                      std::shared_ptr<Engine::Shader> shader,
+                                                      std::string outputFile);
+    // Yields the input drawn into a width x height texture.
+    Engine::Task<TexturePtr> ResizeImage(int width, int height, TexturePtr input);
+
+    void Release();
+    Engine::Task<> ReleaseAsync();
+
+private:
+    std::shared_ptr<Engine::Material> MaterialOf(const Engine::Ref<Engine::CameraSkybox>& skybox) const;
+
+    std::shared_ptr<Engine::Shader> mShaderCubeMap;  // kept for the scene; unused by code
+    std::shared_ptr<Engine::Shader> mShaderEquirectangular;
+    std::shared_ptr<Engine::Material> mMaterialTarget;
+    Engine::Ref<Engine::CameraSkybox> mEyeSkyboxL;
+    Engine::Ref<Engine::CameraSkybox> mEyeSkyboxR;
+};
+
+}  // namespace Quorvane::Module::Panorama

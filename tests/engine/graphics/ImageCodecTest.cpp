@@ -1,0 +1,228 @@
+#include "engine/graphics/ImageCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace Quorvane::Engine
+{
+namespace
+{
+
+// A 16 x 8 RGBA picture: bottom row red, top row blue, a gradient between.
+std::vector<std::uint8_t> MakePixels(int width, int height)
+{
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height * 4));
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            std::uint8_t* p = pixels.data() + (y * width + x) * 4;
+            p[0] = y == 0 ? 255 : 0;
+            p[1] = static_cast<std::uint8_t>(x * 255 / (width - 1));
+            p[2] = y == height - 1 ? 255 : 0;
+            p[3] = 200;
+        }
+    }
+    return pixels;
+}
+
+std::vector<std::uint8_t> DecodeAll(std::span<const std::uint8_t> bytes, TextureFormat format, int& width,
+                                    int& height, bool& ok)
+{
+    std::vector<std::uint8_t> out;
+    ok = ImageCodec::Decode(bytes, format, 16384,
+                            [&](int w, int h)
+                            {
+                                width = w;
+                                height = h;
+                                out.resize(static_cast<std::size_t>(w * h * BytesPerPixel(format)));
+                                return out.data();
+                            });
+    return out;
+}
+
+std::vector<std::uint8_t> ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+TEST(ImageCodecTest, PngRoundTripKeepsPixelsAndRowOrderInEveryFormat)
+{
+    auto pixels = MakePixels(16, 8);
+    auto png = ImageCodec::EncodePng(pixels.data(), 16, 8, TextureFormat::RGBA32);
+    ASSERT_FALSE(png.empty());
+    EXPECT_EQ(ImageCodec::Sniff(png), ImageCodec::Kind::Png);
+
+    int width = 0;
+    int height = 0;
+    bool ok = false;
+    auto rgba = DecodeAll(png, TextureFormat::RGBA32, width, height, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(width, 16);
+    EXPECT_EQ(height, 8);
+    EXPECT_EQ(rgba, pixels);
+
+    // The other layouts hold the same channels in their own order; the bottom row stays first.
+    auto argb = DecodeAll(png, TextureFormat::ARGB32, width, height, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(argb[0], 200);
+    EXPECT_EQ(argb[1], 255);
+    auto rgb = DecodeAll(png, TextureFormat::RGB24, width, height, ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(rgb.size(), 16u * 8u * 3u);
+    std::size_t topRow = 7 * 16 * 3;
+    EXPECT_EQ(rgb[topRow + 0], 0);
+    EXPECT_EQ(rgb[topRow + 2], 255);
+}
+
+TEST(ImageCodecTest, JpegRoundTripIsCloseAndTopRowComesLast)
+{
+    auto pixels = MakePixels(16, 8);
+    auto jpeg = ImageCodec::EncodeJpeg(pixels.data(), 16, 8, TextureFormat::RGBA32, 100);
+    ASSERT_FALSE(jpeg.empty());
+    EXPECT_EQ(ImageCodec::Sniff(jpeg), ImageCodec::Kind::Jpeg);
+    int width = 0;
+    int height = 0;
+    bool ok = false;
+    auto rgb = DecodeAll(jpeg, TextureFormat::RGB24, width, height, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(width, 16);
+    EXPECT_EQ(height, 8);
+    EXPECT_GT(rgb[0], 200);               // bottom row red
+    EXPECT_GT(rgb[7 * 16 * 3 + 2], 200);  // top row blue
+    EXPECT_LT(rgb[7 * 16 * 3 + 0], 60);
+}
+
+TEST(ImageCodecTest, LowerQualityGivesSmallerFiles)
+{
+    auto pixels = MakePixels(64, 32);
+    auto best = ImageCodec::EncodeJpeg(pixels.data(), 64, 32, TextureFormat::RGBA32, 100);
+    auto rough = ImageCodec::EncodeJpeg(pixels.data(), 64, 32, TextureFormat::RGBA32, 10);
+    ASSERT_FALSE(rough.empty());
+    EXPECT_LT(rough.size(), best.size());
+}
+
+TEST(ImageCodecTest, DecodesTheSamplePhotographAtItsSize)
+{
+    auto bytes = ReadFile(std::string(QUORVANE_SAMPLES_DIR) + "/panoramas/interior.jpg");
+    ASSERT_FALSE(bytes.empty());
+    int width = 0;
+    int height = 0;
+    bool ok = false;
+    DecodeAll(bytes, TextureFormat::ARGB32, width, height, ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 512);
+}
+
+TEST(ImageCodecTest, RefusesPicturesLargerThanTheLimitBeforeAllocating)
+{
+    auto pixels = MakePixels(16, 8);
+    auto jpeg = ImageCodec::EncodeJpeg(pixels.data(), 16, 8, TextureFormat::RGBA32, 90);
+    // Rewrite the frame header's size to 60000 x 60000.
+    for (std::size_t i = 0; i + 8 < jpeg.size(); ++i)
+    {
+        if (jpeg[i] == 0xff && (jpeg[i + 1] == 0xc0 || jpeg[i + 1] == 0xc2))
+        {
+            jpeg[i + 5] = 0xea;
+            jpeg[i + 6] = 0x60;
+            jpeg[i + 7] = 0xea;
+            jpeg[i + 8] = 0x60;
+            break;
+        }
+    }
+    bool allocated = false;
+    std::string error;
+    bool ok = ImageCodec::Decode(
+        jpeg, TextureFormat::RGBA32, 16384,
+        [&](int, int) -> std::uint8_t*
+        {
+            allocated = true;
+            return nullptr;
+        },
+        &error);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(allocated);
+    EXPECT_NE(error.find("60000"), std::string::npos) << error;
+}
+
+TEST(ImageCodecTest, RejectsBytesThatAreNoPicture)
+{
+    const std::vector<std::vector<std::uint8_t>> cases = {
+        {},
+        {0x00},
+        {'G', 'I', 'F', '8', '9', 'a'},
+        {0xff, 0xd8, 0xff},
+        {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a},
+    };
+    for (const auto& bytes : cases)
+    {
+        std::vector<std::uint8_t> out;
+        std::string error;
+        bool ok = ImageCodec::Decode(
+            bytes, TextureFormat::RGBA32, 16384,
+            [&](int w, int h)
+            {
+                out.resize(static_cast<std::size_t>(w * h * 4));
+                return out.data();
+            },
+            &error);
+        EXPECT_FALSE(ok) << bytes.size();
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+// Corrupt and truncated files must never crash the decoder, whatever it makes of them.
+TEST(ImageCodecTest, FuzzedJpegAndPngBytesNeverCrash)
+{
+    auto pixels = MakePixels(32, 16);
+    const std::vector<std::vector<std::uint8_t>> seeds = {
+        ImageCodec::EncodeJpeg(pixels.data(), 32, 16, TextureFormat::RGBA32, 90),
+        ImageCodec::EncodePng(pixels.data(), 32, 16, TextureFormat::RGBA32),
+        ReadFile(std::string(QUORVANE_SAMPLES_DIR) + "/panoramas/forest.jpg"),
+    };
+    std::mt19937 random(1234);
+    for (const auto& seed : seeds)
+    {
+        ASSERT_FALSE(seed.empty());
+        std::vector<std::vector<std::uint8_t>> variants;
+        for (std::size_t cut : {std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{20},
+                                seed.size() / 3, seed.size() / 2, seed.size() - 1})
+        {
+            variants.emplace_back(seed.begin(), seed.begin() + static_cast<std::ptrdiff_t>(cut));
+        }
+        for (int round = 0; round < 60; ++round)
+        {
+            std::vector<std::uint8_t> bytes = seed;
+            int flips = 1 + round % 8;
+            for (int i = 0; i < flips; ++i)
+            {
+                std::size_t at = std::uniform_int_distribution<std::size_t>(
+                    0, std::min<std::size_t>(bytes.size() - 1, 600))(random);
+                bytes[at] = static_cast<std::uint8_t>(random());
+            }
+            variants.push_back(std::move(bytes));
+        }
+        for (const auto& bytes : variants)
+        {
+            for (TextureFormat format : {TextureFormat::RGBA32, TextureFormat::RGB24, TextureFormat::ARGB32})
+            {
+                std::vector<std::uint8_t> out;
+                ImageCodec::Decode(bytes, format, 4096,
+                                   [&](int w, int h)
+                                   {
+                                       out.resize(static_cast<std::size_t>(w) * h * BytesPerPixel(format));
+                                       return out.data();
+                                   });
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Quorvane::Engine

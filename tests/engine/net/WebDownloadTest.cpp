@@ -1,0 +1,101 @@
+#include "engine/net/WebDownload.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/net/NetworkSession.h"
+#include "engine/runtime/AssetDecoding.h"
+#include "engine/runtime/TextAsset.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestHttpServer.h"
+
+namespace Quorvane::Engine
+{
+namespace
+{
+
+using Tests::RecordedRequest;
+using Tests::TestReply;
+
+class WebDownloadTest : public ::testing::Test
+{
+protected:
+    WebDownloadTest()
+    {
+        NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(2));
+        AssetDecoding::SetTextureDecoder(
+            [this](const std::string& name, std::span<const std::uint8_t> bytes)
+            {
+                ++mDecodes;
+                return std::make_shared<TextAsset>(name,
+                                                   std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+            });
+        mServer.On("GET", "/a.jpg",
+                   [](const RecordedRequest&) {
+                       return TestReply{200, "\xFF\xD8\xFF jpeg"};
+                   });
+    }
+    ~WebDownloadTest() override
+    {
+        AssetDecoding::SetTextureDecoder(nullptr);
+        NetworkSession::Instance().AbortAll();
+        NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(0));
+    }
+
+    static void Wait(const WebDownload& download)
+    {
+        for (int frame = 0; frame < 5000 && !download.IsDone(); ++frame)
+        {
+            NetworkSession::Instance().Poll();
+        }
+    }
+
+    Tests::TestHttpServer mServer;
+    Tests::TempFolder mFolder;
+    int mDecodes = 0;
+};
+
+TEST_F(WebDownloadTest, DownloadsFromServersFileUrlsAndPlainPaths)
+{
+    const std::string path = mFolder.Write("thumb s.jpg", "\xFF\xD8\xFF local");
+    const struct
+    {
+        std::string url;
+        std::string bytes;
+    } cases[] = {
+        {mServer.BaseUrl() + "/a.jpg", "\xFF\xD8\xFF jpeg"},
+        {path, "\xFF\xD8\xFF local"},
+        {"file://" + path.substr(0, path.rfind('/')) + "/thumb%20s.jpg", "\xFF\xD8\xFF local"},
+    };
+    for (const auto& c : cases)
+    {
+        auto download = WebDownload::Start(c.url);
+        EXPECT_EQ(download->GetError(), "");
+        EXPECT_EQ(download->GetTexture("early"), nullptr);  // nothing before it is done
+        Wait(*download);
+        ASSERT_TRUE(download->IsDone()) << c.url;
+        EXPECT_EQ(download->GetError(), "") << c.url;
+        EXPECT_EQ(std::string(download->GetBytes().begin(), download->GetBytes().end()), c.bytes);
+        auto texture = download->GetTexture("t");
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(download->GetTexture("t"), texture);
+        EXPECT_EQ(download->GetDecodeCount(), 1);
+    }
+    EXPECT_EQ(mDecodes, 3);
+}
+
+TEST_F(WebDownloadTest, FailuresReportAnErrorAndNoTexture)
+{
+    const std::string cases[] = {mServer.BaseUrl() + "/missing.jpg", (mFolder.Path() / "none.jpg").string()};
+    for (const auto& url : cases)
+    {
+        auto download = WebDownload::Start(url);
+        Wait(*download);
+        EXPECT_TRUE(download->IsDone());
+        EXPECT_FALSE(download->GetError().empty()) << url;
+        EXPECT_EQ(download->GetTexture("x"), nullptr);
+    }
+    EXPECT_EQ(mDecodes, 0);
+}
+
+}  // namespace
+}  // namespace Quorvane::Engine

@@ -1,0 +1,88 @@
+#include "engine/ui/UiRaycaster.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiGroup.h"
+#include "tests/engine/ui/UiTestScene.h"
+
+using namespace Quorvane::Engine;
+
+namespace {
+
+class UiRaycasterTest : public Quorvane::Testing::UiSceneFixture
+{
+};
+
+std::vector<std::string> Names(const std::vector<SceneObject*>& hits)
+{
+    std::vector<std::string> names;
+    for (SceneObject* hit : hits)
+    {
+        names.push_back(hit->GetName());
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST_F(UiRaycasterTest, HitsComeTopFirstAndSkipWhatCannotBeHit)
+{
+    SceneObject* back = Element("Back", nullptr, 0, 0, 500, 500);
+    Element("Front", nullptr, 100, 100, 100, 100);
+    SceneObject* child = Element("Child", back, 120, 120, 20, 20);
+    SceneObject* hidden = Element("Hidden", nullptr, 100, 100, 100, 100);
+    hidden->SetActive(false);
+    Element("NoTarget", nullptr, 100, 100, 100, 100)->GetComponent<Image>()->SetPointerTarget(false);
+    SceneObject* faded = Element("InOpenGroup", nullptr, 100, 100, 100, 100);
+    faded->AddComponent<UiGroup>()->SetBlockingPointer(false);
+    SceneObject* label = GetScene().CreateObject("Label", back);
+    label->AddComponent<RectLayout>()->SetSizeDelta({10, 10});
+    label->AddComponent<TextLabel>();
+
+    SceneObject* overlay = GetScene().CreateObject("Overlay");
+    overlay->AddComponent<Canvas>()->SetSortOrder(5);
+    Element("Popup", overlay, 0, 0, 110, 110);
+    SceneObject* disabled = GetScene().CreateObject("Disabled");
+    disabled->AddComponent<Canvas>()->SetSortOrder(9);
+    disabled->GetComponent<Canvas>()->SetEnabled(false);
+    Element("Unseen", disabled, 0, 0, 1000, 1000);
+
+    struct Case
+    {
+        Vector2 point;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{130, 130}, {"Front", "Child", "Back"}},
+        {{105, 105}, {"Popup", "Front", "Back"}},
+        {{300, 300}, {"Back"}},
+        // The label's default rectangle is centred in its parent (245..255).
+        {{250, 250}, {"Label", "Back"}},
+        {{700, 700}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(Names(UiRaycaster::CastAll(GetScene(), c.point)), c.expected) << c.point.x << "," << c.point.y;
+    }
+    child->GetComponent<Image>()->SetEnabled(false);
+    EXPECT_EQ(Names(UiRaycaster::CastAll(GetScene(), {130, 130})), (std::vector<std::string>{"Front", "Back"}));
+    EXPECT_EQ(UiRaycaster::CastTop(GetScene(), {700, 700}), nullptr);
+}
+
+TEST_F(UiRaycasterTest, GroupsMultiplyTheirOpacityAndABlockingGroupCoversItsSubtree)
+{
+    SceneObject* outer = Element("Outer", nullptr, 0, 0, 100, 100);
+    auto* outerGroup = outer->AddComponent<UiGroup>();
+    outerGroup->SetAlpha(0.5f);
+    SceneObject* inner = Element("Inner", outer, 0, 0, 50, 50);
+    inner->AddComponent<UiGroup>()->SetAlpha(0.5f);
+    EXPECT_FLOAT_EQ(UiGroup::GetEffectiveAlpha(*inner), 0.25f);
+    inner->GetComponent<UiGroup>()->SetIgnoringParentGroups(true);
+    EXPECT_FLOAT_EQ(UiGroup::GetEffectiveAlpha(*inner), 0.5f);
+
+    outerGroup->SetBlockingPointer(false);
+    EXPECT_EQ(Names(UiRaycaster::CastAll(GetScene(), {10, 10})), (std::vector<std::string>{"Inner"}));
+    inner->GetComponent<UiGroup>()->SetIgnoringParentGroups(false);
+    EXPECT_TRUE(UiRaycaster::CastAll(GetScene(), {10, 10}).empty());
+}

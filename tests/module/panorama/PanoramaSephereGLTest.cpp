@@ -1,0 +1,266 @@
+#include "module/panorama/PanoramaSephere.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/graphics/Environment.h"
+#include "engine/graphics/GraphicsStats.h"
+#include "engine/graphics/ImageCodec.h"
+#include "engine/scene/SceneObject.h"
+#include "module/panorama/PanoramaManager.h"
+#include "tests/module/panorama/PanoramaTestFixture.h"
+
+namespace Quorvane::Module::Panorama
+{
+namespace
+{
+
+using namespace Engine;
+
+constexpr float kTolerance = 0.05f;
+
+class PanoramaSephereGLTest : public PanoramaTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        PanoramaTestFixture::SetUp();
+        mSphere = GetScene().CreateObject("PanoramaSephere")->AddComponent<PanoramaSephere>();
+        mLeft = GetScene().CreateObject("LeftEye")->AddComponent<CameraSkybox>();
+        mRight = GetScene().CreateObject("RightEye")->AddComponent<CameraSkybox>();
+        mSphere->SetMaterialTarget(std::make_shared<Material>(Shader::Find("PanoramaSky"), "PanoramaSky"));
+        mSphere->SetShaderEquirectangular(Shader::Find("EquirectangularOutput"));
+        mSphere->SetEyeSkyboxes(mLeft, mRight);
+    }
+    void TearDown() override
+    {
+        Environment::SetSkybox(nullptr);
+        PanoramaTestFixture::TearDown();
+    }
+
+    // Shows a path and runs until its completion callback; returns the ratio heard (-1: none).
+    float Show(const std::string& path)
+    {
+        float ratio = -1.0f;
+        bool done = false;
+        mSphere->OutputPanorama(
+            path, [&](float r) { ratio = r; }, [&] { done = true; });
+        EXPECT_TRUE(RunUntilDone([&] { return done; })) << path;
+        return ratio;
+    }
+
+    static std::shared_ptr<Texture2D> Decode(const std::string& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                        std::istreambuf_iterator<char>());
+        auto texture = std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA32, false);
+        EXPECT_TRUE(texture->LoadImage(bytes)) << path;
+        return texture;
+    }
+
+    PanoramaSephere* mSphere = nullptr;
+    CameraSkybox* mLeft = nullptr;
+    CameraSkybox* mRight = nullptr;
+};
+
+TEST_F(PanoramaSephereGLTest, MonoPictureIsOneMaterialForTheSkyAndBothEyes)
+{
+    float ratio = Show(WriteDirectionPicture("pano.jpg", 512, 256));
+    EXPECT_FLOAT_EQ(ratio, 2.0f);
+    EXPECT_TRUE(Logs().Has("[PanoramaSephere.PreprocessPanoramaData] current path = " + PathOf("pano.jpg")));
+    std::shared_ptr<Material> sky = Environment::GetSkybox();
+    ASSERT_NE(sky, nullptr);
+    EXPECT_EQ(mLeft->GetMaterial(), sky);
+    EXPECT_EQ(mRight->GetMaterial(), sky);
+    EXPECT_NE(sky, mSphere->GetMaterialTarget());  // a copy of the template
+    auto picture = std::dynamic_pointer_cast<Texture2D>(sky->GetMainTexture());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetFormat(), TextureFormat::ARGB32);
+    EXPECT_FALSE(picture->HasMipmaps());
+    EXPECT_FALSE(picture->HasCpuCopy());  // nobody reads it back
+    for (Vector3 euler : {Vector3(0, 0, 0), Vector3(0, 135, 0), Vector3(-60, 270, 0)})
+    {
+        Quaternion view = Quaternion::Euler(euler);
+        EXPECT_LT(TestSupport::ColorDistance(SkyColor(*sky, view),
+                                             TestSupport::DirectionColor(view * Vector3::Forward())),
+                  kTolerance);
+    }
+}
+
+TEST_F(PanoramaSephereGLTest, SquareishPicturesAreStereoByTheirIntegerRatio)
+{
+    struct Case
+    {
+        int width;
+        int height;
+        float ratio;
+        bool stereo;
+    };
+    const Case cases[] = {{256, 256, 1.0f, true}, {300, 200, 1.0f, true}, {200, 300, 0.0f, false}};
+    for (const Case& c : cases)
+    {
+        std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + ".png";
+        Texture2D picture(c.width, c.height, TextureFormat::RGB24, false);
+        picture.Fill(Color::Green());
+        WriteBytes(PathOf(name), picture.EncodeToPNG());
+        EXPECT_FLOAT_EQ(Show(PathOf(name)), c.ratio) << name;
+        ASSERT_NE(mLeft->GetMaterial(), nullptr);
+        EXPECT_EQ(mLeft->GetMaterial() != mRight->GetMaterial(), c.stereo) << name;
+        EXPECT_EQ(Environment::GetSkybox(), mLeft->GetMaterial());
+        EXPECT_FLOAT_EQ(mRight->GetMaterial()->GetFloat("_isRightEye"), c.stereo ? 1.0f : 0.0f) << name;
+        EXPECT_FLOAT_EQ(mLeft->GetMaterial()->GetFloat("_isRightEye"), 0.0f);
+        EXPECT_EQ(mLeft->GetMaterial()->GetMainTexture(), mRight->GetMaterial()->GetMainTexture());
+    }
+}
+
+TEST_F(PanoramaSephereGLTest, StereoPictureShowsEachEyeItsHalf)
+{
+    auto stereo = TestSupport::MakeStereoDirectionPicture(512);
+    WriteBytes(PathOf("stereo.png"), stereo->EncodeToPNG());
+    EXPECT_FLOAT_EQ(Show(PathOf("stereo.png")), 1.0f);
+    Quaternion view = Quaternion::Euler(0, 45, 0);
+    Color normal = TestSupport::DirectionColor(view * Vector3::Forward());
+    Color inverted(1 - normal.r, 1 - normal.g, 1 - normal.b, 1);
+    EXPECT_LT(TestSupport::ColorDistance(SkyColor(*mLeft->GetMaterial(), view), normal), kTolerance);
+    EXPECT_LT(TestSupport::ColorDistance(SkyColor(*mRight->GetMaterial(), view), inverted), kTolerance);
+}
+
+TEST_F(PanoramaSephereGLTest, ANewPictureDestroysTheOldOne)
+{
+    Show(WriteDirectionPicture("first.jpg", 256, 128));
+    auto first = Environment::GetSkybox()->GetMainTexture();
+    std::int64_t textures = GraphicsStats::LiveTextures();
+    std::int64_t gpu = GraphicsStats::GpuBytes();
+    Show(WriteDirectionPicture("second.jpg", 256, 128));
+    EXPECT_TRUE(first->IsDestroyed());
+    EXPECT_EQ(GraphicsStats::LiveTextures(), textures);
+    EXPECT_EQ(GraphicsStats::GpuBytes(), gpu);
+    // Showing the picture that is shown keeps it.
+    auto second = std::dynamic_pointer_cast<Texture2D>(Environment::GetSkybox()->GetMainTexture());
+    bool done = false;
+    mSphere->OutputPanorama(second, nullptr, [&] { done = true; });
+    RunUntilDone([&] { return done; });
+    EXPECT_FALSE(second->IsDestroyed());
+    // Leaving the preview destroys it.
+    mSphere->Release();
+    RunFrames(2);
+    EXPECT_TRUE(second->IsDestroyed());
+}
+
+TEST_F(PanoramaSephereGLTest, FoldersGoThroughTheFaceRouteUnlessTheyHoldOnePicture)
+{
+    std::filesystem::create_directory(mFolder / "one");
+    std::string single = (mFolder / "one").string();
+    WriteBytes(single + "/pano.jpg", TestSupport::MakeDirectionPicture(256, 128)->EncodeToJPG(95));
+    EXPECT_FLOAT_EQ(Show(single), 2.0f);
+    EXPECT_TRUE(
+        Logs().Has("[PanoramaSephere.PreprocessPanoramaData] current path = " + single + "//pano.jpg"));
+
+    std::filesystem::create_directory(mFolder / "faces");
+    for (int i = 1; i <= 6; ++i)
+    {
+        Texture2D face(4, 4, TextureFormat::RGB24, false);
+        face.Fill(Color::FromBytes(static_cast<std::uint8_t>(40 * i), 0, 0));
+        WriteBytes((mFolder / "faces" / ("f" + std::to_string(i) + ".png")).string(), face.EncodeToPNG());
+    }
+    Show((mFolder / "faces").string());
+    for (const std::shared_ptr<Material>& material :
+         {Environment::GetSkybox(), mLeft->GetMaterial(), mRight->GetMaterial()})
+    {
+        ASSERT_NE(material, nullptr);
+        auto front = std::dynamic_pointer_cast<Texture2D>(material->GetTexture("_FrontTex"));
+        ASSERT_NE(front, nullptr);
+        EXPECT_EQ(front->GetPixel(1, 1), Color::FromBytes(240, 0, 0));
+    }
+
+    // Two files: the count error, and the sky stays.
+    std::filesystem::create_directory(mFolder / "two");
+    WriteBytes((mFolder / "two" / "a.png").string(), {1});
+    WriteBytes((mFolder / "two" / "b.png").string(), {1});
+    std::shared_ptr<Material> before = Environment::GetSkybox();
+    auto front = before->GetTexture("_FrontTex");
+    Show((mFolder / "two").string());
+    EXPECT_TRUE(Logs().Has(
+        LogLevel::Error, "[PanoramaManager.GetSortedFileNameListFromFolderPath] Invalid texture count = 2"));
+    EXPECT_EQ(Environment::GetSkybox(), before);
+    EXPECT_EQ(before->GetTexture("_FrontTex"), front);
+}
+
+TEST_F(PanoramaSephereGLTest, EmptyAndMissingPaths)
+{
+    int completions = 0;
+    mSphere->OutputPanorama(std::string(), nullptr, [&] { ++completions; });
+    RunFrames(3);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(Environment::GetSkybox(), nullptr);
+
+    std::string missing = PathOf("nothing.jpg");
+    mSphere->OutputPanorama(missing, nullptr, [&] { ++completions; });
+    RunFrames(5);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(Logs().CountPrefix("[PanoramaManager.OutputPanorama] "), 1);
+    EXPECT_EQ(Environment::GetSkybox(), nullptr);
+
+    // An undecodable file is still shown (as the decoder left it), and nothing is logged about it.
+    WriteBytes(PathOf("broken.jpg"), {0xff, 0xd8, 0xff, 0x00});
+    Logs().Clear();
+    Show(PathOf("broken.jpg"));
+    EXPECT_NE(Environment::GetSkybox(), nullptr);
+    EXPECT_EQ(Logs().Lines().size(), 1u);  // the "current path" line
+}
+
+TEST_F(PanoramaSephereGLTest, RewritesSavedPicturesAs4096By2048Jpegs)
+{
+    for (bool tall : {false, true})
+    {
+        std::string path = WriteDirectionPicture(tall ? "tall.jpg" : "wide.jpg", 512, 256, tall);
+        std::string heard;
+        mSphere->OutputFileWithShader(path, [&](std::string p) { heard = std::move(p); });
+        ASSERT_TRUE(RunUntilDone([&] { return !heard.empty(); }));
+        EXPECT_EQ(heard, path);
+        auto output = Decode(path);
+        EXPECT_EQ(output->GetWidth(), 4096);
+        EXPECT_EQ(output->GetHeight(), 2048);
+        for (auto [u, v] : {std::pair{0.5f, 0.5f}, std::pair{0.8f, 0.3f}, std::pair{0.1f, 0.9f}})
+        {
+            Color expected = TestSupport::DirectionColor(TestSupport::EquirectangularDirection(u, v));
+            Color actual = output->GetPixelBilinear(u, v);
+            EXPECT_LT(TestSupport::ColorDistance(actual, expected), kTolerance)
+                << (tall ? "tall " : "wide ") << u << ", " << v;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(PathOf("wide.jpg.writing")));
+}
+
+TEST_F(PanoramaSephereGLTest, AnUndecodableSavedPictureIsLeftAlone)
+{
+    std::vector<std::uint8_t> garbage = {0xff, 0xd8, 0xff, 0xe0, 0x00, 0x10, 'J', 'F', 'I', 'F'};
+    WriteBytes(PathOf("broken.jpg"), garbage);
+    std::string heard;
+    mSphere->OutputFileWithShader(PathOf("broken.jpg"), [&](std::string p) { heard = std::move(p); });
+    ASSERT_TRUE(RunUntilDone([&] { return !heard.empty(); }));
+    EXPECT_TRUE(Logs().Has("[PanoramaSephere.SaveImageWithShaderEquirectangular] Input texture is null"));
+    std::ifstream file(PathOf("broken.jpg"), std::ios::binary);
+    std::vector<std::uint8_t> after((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(after, garbage);
+}
+
+TEST_F(PanoramaSephereGLTest, ResizeImageYieldsTheResizedPicture)
+{
+    auto picture = TestSupport::MakeDirectionPicture(256, 128);
+    picture->Apply();
+    PanoramaSephere::TexturePtr resized;
+    auto run = [](PanoramaSephere* sphere, PanoramaSephere::TexturePtr input,
+                  PanoramaSephere::TexturePtr* out) -> Task<>
+    { *out = co_await sphere->ResizeImage(64, 32, std::move(input)); };
+    auto task = mSphere->StartTask(run(mSphere, picture, &resized));
+    ASSERT_TRUE(RunUntilDone([&] { return !task.IsRunning(); }));
+    ASSERT_NE(resized, nullptr);
+    EXPECT_EQ(resized->GetWidth(), 64);
+    EXPECT_LT(TestSupport::ColorDistance(resized->GetPixelBilinear(0.5f, 0.5f),
+                                         TestSupport::DirectionColor(Vector3::Forward())),
+              kTolerance);
+}
+
+}  // namespace
+}  // namespace Quorvane::Module::Panorama

@@ -55,7 +55,8 @@ void LoadLocked(SettingsState& state)
     nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
     if (document.is_discarded() || !document.is_object())
     {
-        Log::Warning("[StoredSettings] " + path + " is not a settings file; starting without stored settings");
+        Log::Warning("[StoredSettings] " + path +
+                     " is not a settings file; starting without stored settings");
         return;
     }
     for (const auto& [key, value] : document.items())
@@ -99,7 +100,8 @@ void SaveLocked(const SettingsState& state)
     std::string text = document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (!WriteAll(state.loadedPath, text))
     {
-        Log::Error("[StoredSettings] Could not write " + state.loadedPath + "; the change lasts only this run");
+        Log::Error("[StoredSettings] Could not write " + state.loadedPath +
+                   "; the change lasts only this run");
     }
 }
 

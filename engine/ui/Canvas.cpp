@@ -38,9 +38,9 @@ Rect ChildRect(const Rect& parent, const RectLayout& layout, Vector3 scale)
                                                parent.height * layout.GetAnchorMax().y};
     Vector2 size = anchorMax - anchorMin + layout.GetSizeDelta();
     Vector2 pivot = layout.GetPivot();
-    Vector2 pivotPoint = anchorMin + Vector2{(anchorMax.x - anchorMin.x) * pivot.x,
-                                             (anchorMax.y - anchorMin.y) * pivot.y} +
-                         layout.GetAnchoredPosition();
+    Vector2 pivotPoint =
+        anchorMin + Vector2{(anchorMax.x - anchorMin.x) * pivot.x, (anchorMax.y - anchorMin.y) * pivot.y} +
+        layout.GetAnchoredPosition();
     size = {size.x * scale.x, size.y * scale.y};
     return {pivotPoint.x - size.x * pivot.x, pivotPoint.y - size.y * pivot.y, size.x, size.y};
 }
@@ -56,8 +56,8 @@ std::optional<Rect> Canvas::GetScreenRect(const SceneObject& object)
     }
     // The chain from below the canvas down to the object.
     std::vector<const SceneObject*> chain;
-    for (const Transform* t = &object.GetTransform(); t != nullptr && &t->GetSceneObject() != &canvas->GetSceneObject();
-         t = t->GetParent())
+    for (const Transform* t = &object.GetTransform();
+         t != nullptr && &t->GetSceneObject() != &canvas->GetSceneObject(); t = t->GetParent())
     {
         chain.push_back(&t->GetSceneObject());
     }

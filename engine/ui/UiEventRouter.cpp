@@ -66,7 +66,8 @@ bool Send(SceneObject* object, Data& data, void (Receiver::*method)(Data&))
 template <typename Receiver>
 SceneObject* FindReceiverObject(SceneObject* object)
 {
-    for (Transform* t = object != nullptr ? &object->GetTransform() : nullptr; t != nullptr; t = t->GetParent())
+    for (Transform* t = object != nullptr ? &object->GetTransform() : nullptr; t != nullptr;
+         t = t->GetParent())
     {
         if (!ReceiversOn<Receiver>(&t->GetSceneObject()).empty())
         {
@@ -91,7 +92,8 @@ SceneObject* SendUp(SceneObject* object, Data& data, void (Receiver::*method)(Da
 std::vector<SceneObject*> ChainOf(SceneObject* object)
 {
     std::vector<SceneObject*> chain;
-    for (Transform* t = object != nullptr ? &object->GetTransform() : nullptr; t != nullptr; t = t->GetParent())
+    for (Transform* t = object != nullptr ? &object->GetTransform() : nullptr; t != nullptr;
+         t = t->GetParent())
     {
         chain.push_back(&t->GetSceneObject());
     }
@@ -100,7 +102,10 @@ std::vector<SceneObject*> ChainOf(SceneObject* object)
 
 }  // namespace
 
-SceneObject* SelectionData::GetSelected() const { return mRouter != nullptr ? mRouter->GetSelected() : nullptr; }
+SceneObject* SelectionData::GetSelected() const
+{
+    return mRouter != nullptr ? mRouter->GetSelected() : nullptr;
+}
 
 UiEventRouter::UiEventRouter() = default;
 UiEventRouter::~UiEventRouter() = default;
@@ -197,8 +202,8 @@ std::vector<UiEventRouter::Sample> UiEventRouter::GatherSamples()
     {
         Touch touch = Input::GetTouch(i);
         bool released = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
-        samples.push_back({touch.fingerId, touch.position, touch.deltaPosition, touch.phase == TouchPhase::Began,
-                           released, !released, true});
+        samples.push_back({touch.fingerId, touch.position, touch.deltaPosition,
+                           touch.phase == TouchPhase::Began, released, !released, true});
     }
     if (!samples.empty())
     {
@@ -214,7 +219,8 @@ std::vector<UiEventRouter::Sample> UiEventRouter::GatherSamples()
     mMouseKnown = true;
     mLastMouse = mouse;
     samples.push_back({PointerData::MousePointerId, mouse, delta, Input::GetMouseButtonDown(0),
-                       Input::GetMouseButtonUp(0), Input::GetMouseButton(0) && !Input::GetMouseButtonUp(0), false});
+                       Input::GetMouseButtonUp(0), Input::GetMouseButton(0) && !Input::GetMouseButtonUp(0),
+                       false});
     return samples;
 }
 

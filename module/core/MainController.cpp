@@ -89,11 +89,14 @@ Quorvane::Engine::Task<> MainController::StartUp()
 void MainController::InitializeListener()
 {
     EventManager* bus = EventManager::Instance();
-    bus->AddListener(EventDelegate<NotifyModuleBackCommand>(this, &MainController::OnReceiveBackNativeCommand));
-    bus->AddListener(EventDelegate<NotifyModulePhotoPickCommand>(this, &MainController::OnReceivePhotoPickCommand));
-    bus->AddListener(EventDelegate<NotifyModulePhotoBlurCommand>(this, &MainController::OnReceivePhotoBlurCommand));
     bus->AddListener(
-        EventDelegate<NotifyModuleSetScreenOrientation>(this, &MainController::OnReceiveSetOrientationCommand));
+        EventDelegate<NotifyModuleBackCommand>(this, &MainController::OnReceiveBackNativeCommand));
+    bus->AddListener(
+        EventDelegate<NotifyModulePhotoPickCommand>(this, &MainController::OnReceivePhotoPickCommand));
+    bus->AddListener(
+        EventDelegate<NotifyModulePhotoBlurCommand>(this, &MainController::OnReceivePhotoBlurCommand));
+    bus->AddListener(EventDelegate<NotifyModuleSetScreenOrientation>(
+        this, &MainController::OnReceiveSetOrientationCommand));
     bus->AddListener(EventDelegate<NotifyModuleChangeFirebaseBranchCommand>(
         this, &MainController::OnReceiveSetFirebaseBranchCommand));
     bus->AddListener(EventDelegate<NotifyMainControllerUpdatePanoramaUIDCommand>(
@@ -123,7 +126,8 @@ void MainController::InitializeButtonEvent()
     }
     UtilityUI::SetButtonEvent(mButtonEnterVR.Get(), [this] { OnSwitchToVR(); });
     UtilityUI::SetButtonEvent(mButtonEditImage.Get(), [this] { OnEditImage(); });
-    UtilityUI::SetButtonEvent(mButtonEditAngle.Get(), [this] { OnEnterMarkerEditor(MarkerEditor::Feature::EditAngle); });
+    UtilityUI::SetButtonEvent(mButtonEditAngle.Get(),
+                              [this] { OnEnterMarkerEditor(MarkerEditor::Feature::EditAngle); });
     UtilityUI::SetButtonEvent(mButtonEditMarker.Get(),
                               [this] { OnEnterMarkerEditor(MarkerEditor::Feature::EditMarker); });
     UtilityUI::SetButtonEvent(mButtonChangePanorama.Get(),
@@ -283,13 +287,15 @@ void MainController::OnEnterMarkerEditor(MarkerEditor::Feature feature)
     if (feature == MarkerEditor::Feature::EditMarker)
     {
         MainModel::MarkerListPtr copies = MainModel::Instance()->GetMarkersDeepClone(mCurrentPanoramaUID);
-        MarkerController::Instance()->Create(StandPointMode::Edit, copies != nullptr ? *copies : MarkerController::MarkerList{});
+        MarkerController::Instance()->Create(StandPointMode::Edit,
+                                             copies != nullptr ? *copies : MarkerController::MarkerList{});
     }
     SetActive(mRootSuperView, false);
     Queue<NotifyEditorFeatureCommand>(mCurrentPanoramaUID, feature);
 }
 
-void MainController::OnReceiveMarkerEditorLeaveCommand(const NotifyMainControllerLeaveEditorModeCommand& /*command*/)
+void MainController::OnReceiveMarkerEditorLeaveCommand(
+    const NotifyMainControllerLeaveEditorModeCommand& /*command*/)
 {
     Log::Info("[MainController.OnReceiveMarkerEditorLeaveCommand]");
     MarkerController::Instance()->Release();
@@ -297,9 +303,11 @@ void MainController::OnReceiveMarkerEditorLeaveCommand(const NotifyMainControlle
     SetActive(mRootSuperView, true);
 }
 
-void MainController::OnReceiveUpdatePanoramaUIDCommand(const NotifyMainControllerUpdatePanoramaUIDCommand& command)
+void MainController::OnReceiveUpdatePanoramaUIDCommand(
+    const NotifyMainControllerUpdatePanoramaUIDCommand& command)
 {
-    Log::Info("[MainController.OnReceiveUpdatePanoramaUIDCommand] Update panorama UID = " + command.PanoUID());
+    Log::Info("[MainController.OnReceiveUpdatePanoramaUIDCommand] Update panorama UID = " +
+              command.PanoUID());
     mCurrentPanoramaUID = command.PanoUID();
 }
 
@@ -322,7 +330,8 @@ void MainController::OnReceivePhotoBlurCommand(const NotifyModulePhotoBlurComman
 
 void MainController::OnReceiveSetOrientationCommand(const NotifyModuleSetScreenOrientation& command)
 {
-    Log::Info("[MainController.OnReceiveSetOrientationCommand] Orientation key = " + command.OrientationKey());
+    Log::Info("[MainController.OnReceiveSetOrientationCommand] Orientation key = " +
+              command.OrientationKey());
     Quorvane::Module::Utility::UtilityOrientation::SetScreenOrientation(command.OrientationKey());
 }
 

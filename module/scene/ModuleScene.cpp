@@ -2,6 +2,8 @@
 
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CameraSkybox.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Shader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -10,24 +12,22 @@
 #include "engine/ui/UiEventRouter.h"
 #include "engine/ui/UiGroup.h"
 #include "module/core/EventManager.h"
-#include "engine/graphics/Material.h"
-#include "engine/graphics/Shader.h"
 #include "module/core/MainController.h"
 #include "module/core/MainModel.h"
-#include "module/panorama/PanoramaSephere.h"
-#include "module/standpoint/MarkerController.h"
-#include "module/standpoint/StandPointEventController.h"
-#include "module/standpoint/StickerController.h"
-#include "module/vr/VRCheckLandscape.h"
 #include "module/core/NativeController.h"
+#include "module/panorama/PanoramaSephere.h"
 #include "module/services/FirebaseManager.h"
 #include "module/services/GAController.h"
 #include "module/services/GATrigger.h"
+#include "module/standpoint/MarkerController.h"
+#include "module/standpoint/StandPointEventController.h"
+#include "module/standpoint/StickerController.h"
 #include "module/ui/BackButtonUIController.h"
 #include "module/ui/BackStateController.h"
 #include "module/ui/Localization.h"
 #include "module/ui/TutorialBehavior.h"
 #include "module/utility/FPSChecker.h"
+#include "module/vr/VRCheckLandscape.h"
 
 namespace Quorvane::Module {
 
@@ -61,16 +61,16 @@ SceneObject* Stretch(Engine::Scene& scene, const char* name, SceneObject* parent
 }
 
 // A square button of `size` pixels anchored at `anchor` (pivot there too).
-Button* MakeButton(Engine::Scene& scene, const char* name, SceneObject* parent, Vector2 anchor, Vector2 position,
-                   float size = 120.0f)
+Button* MakeButton(Engine::Scene& scene, const char* name, SceneObject* parent, Vector2 anchor,
+                   Vector2 position, float size = 120.0f)
 {
     SceneObject* object = Element(scene, name, parent, anchor, anchor, anchor, position, {size, size});
     object->AddComponent<Image>();
     return object->AddComponent<Button>();
 }
 
-SceneObject* Label(Engine::Scene& scene, const char* name, SceneObject* parent, Vector2 anchorMin, Vector2 anchorMax,
-                   int fontSize)
+SceneObject* Label(Engine::Scene& scene, const char* name, SceneObject* parent, Vector2 anchorMin,
+                   Vector2 anchorMax, int fontSize)
 {
     SceneObject* object = Element(scene, name, parent, anchorMin, anchorMax, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto* label = object->AddComponent<Engine::TextLabel>();
@@ -154,15 +154,18 @@ void BuildPreviewButtons(Engine::Scene& scene, SceneObject* canvas)
     SceneObject* control = Stretch(scene, "ButtonControl", preview);
     // Its hits fall through to the panorama except on the buttons themselves.
     Button* enterVR = MakeButton(scene, "ButtonEnterVR", control, {1, 0}, {-30, 30});
-    enterVR->GetSceneObject().AddComponent<GATrigger>(GATrigger::Category::Panorama, GATrigger::Event::ClickCardBoard);
+    enterVR->GetSceneObject().AddComponent<GATrigger>(GATrigger::Category::Panorama,
+                                                      GATrigger::Event::ClickCardBoard);
     Button* editImage = MakeButton(scene, "ButtonEditImage", control, {1, 0}, {-180, 30});
     AddHint(scene, editImage, UI::TutorialBehavior::TutorialType::EditImage);
 
-    SceneObject* functions = Element(scene, "FunctionButtons", control, {0, 0}, {0, 0}, {0, 0}, {30, 30}, {420, 120});
+    SceneObject* functions =
+        Element(scene, "FunctionButtons", control, {0, 0}, {0, 0}, {0, 0}, {30, 30}, {420, 120});
     Button* editMarker = MakeButton(scene, "ButtonEditMarker", functions, {0, 0}, {0, 0});
     AddHint(scene, editMarker, UI::TutorialBehavior::TutorialType::EditMarker);
     Button* editAngle = MakeButton(scene, "ButtonEditAngle", functions, {0, 0}, {150, 0});
-    editAngle->GetSceneObject().AddComponent<GATrigger>(GATrigger::Category::Panorama, GATrigger::Event::ClickAngle);
+    editAngle->GetSceneObject().AddComponent<GATrigger>(GATrigger::Category::Panorama,
+                                                        GATrigger::Event::ClickAngle);
     Button* changePanorama = MakeButton(scene, "ButtonChangePanorama", functions, {0, 0}, {300, 0});
     changePanorama->GetSceneObject().AddComponent<GATrigger>(GATrigger::Category::Panorama,
                                                              GATrigger::Event::ClickSwitchPano);
@@ -213,8 +216,8 @@ void BuildAlertPanel(Engine::Scene& scene)
 {
     SceneObject* alertCanvas = scene.CreateObject("AlertCanvas");
     alertCanvas->AddComponent<Engine::Canvas>()->SetSortOrder(10);
-    SceneObject* panel = Element(scene, "AlertPanel", alertCanvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                                 {600, 340});
+    SceneObject* panel = Element(scene, "AlertPanel", alertCanvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                 {0, 0}, {600, 340});
     panel->AddComponent<Image>();
     panel->AddComponent<Engine::UiGroup>()->SetAlpha(0.0f);
     // Closed: shrunk to nothing, so it neither shows nor catches taps until it opens.
@@ -247,8 +250,9 @@ void BuildControllers(Engine::Scene& scene)
 {
     SceneObject* sphereObject = scene.CreateObject("PanoramaSphere");
     auto* sphere = sphereObject->AddComponent<Panorama::PanoramaSephere>();
-    sphere->SetEyeSkyboxes(ComponentAt<Engine::CameraSkybox>(scene, "CardboardRoot/CameraRigCurved/Head/EyeLeft"),
-                           ComponentAt<Engine::CameraSkybox>(scene, "CardboardRoot/CameraRigCurved/Head/EyeRight"));
+    sphere->SetEyeSkyboxes(
+        ComponentAt<Engine::CameraSkybox>(scene, "CardboardRoot/CameraRigCurved/Head/EyeLeft"),
+        ComponentAt<Engine::CameraSkybox>(scene, "CardboardRoot/CameraRigCurved/Head/EyeRight"));
 
     auto* markers = scene.CreateObject("MarkerController")->AddComponent<MarkerController>();
     markers->mMarkerViewerPreview = ObjectAt(scene, "Markers/MarkerViewerPreview");
@@ -278,14 +282,16 @@ void BuildControllers(Engine::Scene& scene)
     main->mRootPreview = ObjectAt(scene, ModuleScene::PathPreview);
     main->mRootSuperView = ObjectAt(scene, ModuleScene::PathSuperView);
     main->mButtonEditImage = ComponentAt<Button>(scene, ModuleScene::PathButtonEditImage);
-    main->mButtonEditImageTutorial = ComponentAt<UI::TutorialBehavior>(scene, ModuleScene::PathButtonEditImage);
+    main->mButtonEditImageTutorial =
+        ComponentAt<UI::TutorialBehavior>(scene, ModuleScene::PathButtonEditImage);
     main->mButtonEnterVR = ComponentAt<Button>(scene, ModuleScene::PathButtonEnterVR);
     main->mButtonBackControl = ComponentAt<UI::BackButtonUIController>(scene, ModuleScene::PathBackButtons);
     main->mFunctionButtonsRoot = ObjectAt(scene, ModuleScene::PathFunctionButtons);
     main->mButtonEditMarker = ComponentAt<Button>(scene, ModuleScene::PathButtonEditMarker);
     main->mButtonEditAngle = ComponentAt<Button>(scene, ModuleScene::PathButtonEditAngle);
     main->mButtonChangePanorama = ComponentAt<Button>(scene, ModuleScene::PathButtonChangePanorama);
-    main->mButtonEditMarkerTutorial = ComponentAt<UI::TutorialBehavior>(scene, ModuleScene::PathButtonEditMarker);
+    main->mButtonEditMarkerTutorial =
+        ComponentAt<UI::TutorialBehavior>(scene, ModuleScene::PathButtonEditMarker);
 }
 
 }  // namespace

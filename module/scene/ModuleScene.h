@@ -24,8 +24,10 @@ public:
     static constexpr const char* PathButtonEnterVR = "Canvas/Preview/ButtonControl/ButtonEnterVR";
     static constexpr const char* PathButtonEditImage = "Canvas/Preview/ButtonControl/ButtonEditImage";
     static constexpr const char* PathFunctionButtons = "Canvas/Preview/ButtonControl/FunctionButtons";
-    static constexpr const char* PathButtonEditMarker = "Canvas/Preview/ButtonControl/FunctionButtons/ButtonEditMarker";
-    static constexpr const char* PathButtonEditAngle = "Canvas/Preview/ButtonControl/FunctionButtons/ButtonEditAngle";
+    static constexpr const char* PathButtonEditMarker =
+        "Canvas/Preview/ButtonControl/FunctionButtons/ButtonEditMarker";
+    static constexpr const char* PathButtonEditAngle =
+        "Canvas/Preview/ButtonControl/FunctionButtons/ButtonEditAngle";
     static constexpr const char* PathButtonChangePanorama =
         "Canvas/Preview/ButtonControl/FunctionButtons/ButtonChangePanorama";
     static constexpr const char* PathSuperView = "Canvas/SuperView";

@@ -46,6 +46,7 @@ public:
 
 private:
     Quorvane::Engine::Ref<Quorvane::Engine::SceneObject> mCurrentViewer;
-    Quorvane::Module::StandPoint::StandPointMode mCurrentMode = Quorvane::Module::StandPoint::StandPointMode::VRPreview;
+    Quorvane::Module::StandPoint::StandPointMode mCurrentMode =
+        Quorvane::Module::StandPoint::StandPointMode::VRPreview;
     MarkerList mShownMarkers;
 };

@@ -18,7 +18,8 @@ void StandPointEventController::UpdateCameraRotation(StandPointMode mode, Vector
                                                      bool isDefault)
 {
     Transform* rig = mode == StandPointMode::InGlass ? CameraRootCurvedUI.Get() : CameraRootPreviewUI.Get();
-    Vector3 head = isDefault || !CameraHeadRotation ? Vector3::Zero() : CameraHeadRotation->GetLocalEulerAngles();
+    Vector3 head =
+        isDefault || !CameraHeadRotation ? Vector3::Zero() : CameraHeadRotation->GetLocalEulerAngles();
     // Resetting the rigs also releases the receiver of the last click, once receivers exist.
     if (Transform* curved = CameraRootCurvedUI.Get())
     {

@@ -18,12 +18,14 @@ void BackStateController::Push(BackState::State state, BackState::Action callbac
 {
     if (!mStateStack)
     {
-        Log::Warning("[BackStateController.Push] State stack is null, please call 'Init' before use this funciton");
+        Log::Warning(
+            "[BackStateController.Push] State stack is null, please call 'Init' before use this funciton");
         return;
     }
     if (!mStateGroup)
     {
-        Log::Warning("[BackStateController.Push] State group is null, please call 'Init' before use this funciton");
+        Log::Warning(
+            "[BackStateController.Push] State group is null, please call 'Init' before use this funciton");
         return;
     }
     if (state == TopState())

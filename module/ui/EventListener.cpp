@@ -49,8 +49,8 @@ void EventListener::OnEnable()
 
 void EventListener::OnBeginDrag(PointerData& data)
 {
-    mIsParentScrollDrag =
-        CheckForParent<Engine::BeginDragReceiver>([&](Engine::BeginDragReceiver& parent) { parent.OnBeginDrag(data); });
+    mIsParentScrollDrag = CheckForParent<Engine::BeginDragReceiver>(
+        [&](Engine::BeginDragReceiver& parent) { parent.OnBeginDrag(data); });
     onBeginDragEvent.Invoke(data);
 }
 

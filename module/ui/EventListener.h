@@ -40,23 +40,57 @@ private:
 class EventListener : public Engine::UiEventCatchAll
 {
 public:
-    class ListenerBeginDragEvent : public CallbackList<Engine::PointerData> {};
-    class ListenerCancelEvent : public CallbackList<Engine::SelectionData> {};
-    class ListenerDeselectEvent : public CallbackList<Engine::SelectionData> {};
-    class ListenerDragEvent : public CallbackList<Engine::PointerData> {};
-    class ListenerDropEvent : public CallbackList<Engine::PointerData> {};
-    class ListenerEndDragEvent : public CallbackList<Engine::PointerData> {};
-    class ListenerInitializePotentialDragEvent : public CallbackList<Engine::PointerData> {};
-    class ListenerPointerClickEvent : public CallbackList<Engine::PointerData> {};
-    class ListenerMoveEvent : public CallbackList<Engine::MoveData> {};
-    class ListenerPointerDownEvent : public CallbackList<Engine::PointerData> {};
-    class ListenerPointerEnterEvent : public CallbackList<Engine::PointerData> {};
-    class ListenerPointerExitEvent : public CallbackList<Engine::PointerData> {};
-    class ListenerPointerUpEvent : public CallbackList<Engine::PointerData> {};
-    class ListenerScrollEvent : public CallbackList<Engine::PointerData> {};
-    class ListenerSelectEvent : public CallbackList<Engine::SelectionData> {};
-    class ListenerSubmitEvent : public CallbackList<Engine::SelectionData> {};
-    class ListenerUpdateSelectedEvent : public CallbackList<Engine::SelectionData> {};
+    class ListenerBeginDragEvent : public CallbackList<Engine::PointerData>
+    {
+    };
+    class ListenerCancelEvent : public CallbackList<Engine::SelectionData>
+    {
+    };
+    class ListenerDeselectEvent : public CallbackList<Engine::SelectionData>
+    {
+    };
+    class ListenerDragEvent : public CallbackList<Engine::PointerData>
+    {
+    };
+    class ListenerDropEvent : public CallbackList<Engine::PointerData>
+    {
+    };
+    class ListenerEndDragEvent : public CallbackList<Engine::PointerData>
+    {
+    };
+    class ListenerInitializePotentialDragEvent : public CallbackList<Engine::PointerData>
+    {
+    };
+    class ListenerPointerClickEvent : public CallbackList<Engine::PointerData>
+    {
+    };
+    class ListenerMoveEvent : public CallbackList<Engine::MoveData>
+    {
+    };
+    class ListenerPointerDownEvent : public CallbackList<Engine::PointerData>
+    {
+    };
+    class ListenerPointerEnterEvent : public CallbackList<Engine::PointerData>
+    {
+    };
+    class ListenerPointerExitEvent : public CallbackList<Engine::PointerData>
+    {
+    };
+    class ListenerPointerUpEvent : public CallbackList<Engine::PointerData>
+    {
+    };
+    class ListenerScrollEvent : public CallbackList<Engine::PointerData>
+    {
+    };
+    class ListenerSelectEvent : public CallbackList<Engine::SelectionData>
+    {
+    };
+    class ListenerSubmitEvent : public CallbackList<Engine::SelectionData>
+    {
+    };
+    class ListenerUpdateSelectedEvent : public CallbackList<Engine::SelectionData>
+    {
+    };
 
     // The listener on `go`, added first when there is none.
     static EventListener* AddEventListener(Engine::SceneObject& go);
@@ -70,7 +104,10 @@ public:
     ListenerDragEvent& onDrag() { return onDragEvent; }
     ListenerDropEvent& onDrop() { return onDropEvent; }
     ListenerEndDragEvent& onEndDrag() { return onEndDragEvent; }
-    ListenerInitializePotentialDragEvent& onInitializePotentialDrag() { return onInitializePotentialDragEvent; }
+    ListenerInitializePotentialDragEvent& onInitializePotentialDrag()
+    {
+        return onInitializePotentialDragEvent;
+    }
     ListenerPointerClickEvent& onPointerClick() { return onPointerClickEvent; }
     ListenerMoveEvent& onMove() { return onMoveEvent; }
     ListenerPointerDownEvent& onPointerDown() { return onPointerDownEvent; }

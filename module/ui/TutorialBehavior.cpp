@@ -41,8 +41,11 @@ const char* TutorialBehavior::TypeName(TutorialType type)
 
 bool TutorialBehavior::ReadsAsTrue(const std::string& text)
 {
-    auto first = std::find_if_not(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
-    auto last = std::find_if_not(text.rbegin(), text.rend(), [](unsigned char c) { return std::isspace(c) != 0; }).base();
+    auto first =
+        std::find_if_not(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+    auto last = std::find_if_not(text.rbegin(), text.rend(), [](unsigned char c) {
+                    return std::isspace(c) != 0;
+                }).base();
     if (first >= last)
     {
         return false;

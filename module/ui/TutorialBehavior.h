@@ -20,7 +20,10 @@ public:
     };
 
     TutorialBehavior() = default;
-    TutorialBehavior(TutorialType flag, Engine::SceneObject* dialogRoot) : TutorialFlag(flag), mDiaglogRoot(dialogRoot) {}
+    TutorialBehavior(TutorialType flag, Engine::SceneObject* dialogRoot)
+        : TutorialFlag(flag), mDiaglogRoot(dialogRoot)
+    {
+    }
 
     // Marks the hint as seen and hides it.
     void ExeTutorialEvent();

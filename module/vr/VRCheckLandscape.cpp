@@ -36,7 +36,8 @@ Engine::Task<> VRCheckLandscape::EnableGoogleVR(Callback onFinishedCallback)
     SetActive(mRotateLandscapeView, true);
     co_await Engine::WaitUntil([] {
         ScreenOrientation orientation = Engine::Screen::GetDeviceOrientation();
-        return orientation == ScreenOrientation::LandscapeLeft || orientation == ScreenOrientation::LandscapeRight;
+        return orientation == ScreenOrientation::LandscapeLeft ||
+               orientation == ScreenOrientation::LandscapeRight;
     });
     SetActive(mRotateLandscapeView, false);
     // The loading indicator would show here, with an empty message, for the pause.
@@ -51,7 +52,8 @@ Engine::Task<> VRCheckLandscape::EnableGoogleVR(Callback onFinishedCallback)
     }
 }
 
-Engine::Task<> VRCheckLandscape::CheckEscapeStatus(Engine::TaskHandle enableRoutine, Callback onLeaveVRCallback)
+Engine::Task<> VRCheckLandscape::CheckEscapeStatus(Engine::TaskHandle enableRoutine,
+                                                   Callback onLeaveVRCallback)
 {
     co_await Engine::WaitUntil([] { return Engine::Input::GetKeyDown(Engine::KeyCode::Escape); });
     enableRoutine.Stop();

@@ -77,7 +77,8 @@ void FeedTouch(int finger, Engine::Vector2 position, TouchPhase phase)
 
 bool IsWithin(const Engine::SceneObject* object, const Engine::SceneObject* ancestor)
 {
-    return object != nullptr && (object == ancestor || object->GetTransform().IsChildOf(&ancestor->GetTransform()));
+    return object != nullptr &&
+           (object == ancestor || object->GetTransform().IsChildOf(&ancestor->GetTransform()));
 }
 
 void RunClick(const std::string& path, StepContext& context)
@@ -106,7 +107,8 @@ void RunClick(const std::string& path, StepContext& context)
     {
         // The tap still lands where a finger would: on whatever covers the element.
         WriteError(context, "click: \"" + path + "\" is covered at its centre by \"" +
-                                (top != nullptr ? top->GetPath() : std::string("nothing that takes taps")) + "\"");
+                                (top != nullptr ? top->GetPath() : std::string("nothing that takes taps")) +
+                                "\"");
     }
     FeedTouch(0, centre, TouchPhase::Began);
     context.player.Step();
@@ -116,85 +118,86 @@ void RunClick(const std::string& path, StepContext& context)
 
 void RegisterClick(StepRegistry& registry)
 {
-    registry.Register("click", {[](const nlohmann::json& step, const StepContext&) -> std::string {
-                                    if (!step["click"].is_string() || step["click"].get<std::string>().empty())
-                                    {
-                                        return "\"click\" must be the path of an interface element (a string)";
-                                    }
-                                    return {};
-                                },
-                                [](const nlohmann::json& step, StepContext& context) {
-                                    RunClick(step["click"].get<std::string>(), context);
-                                }});
+    registry.Register("click",
+                      {[](const nlohmann::json& step, const StepContext&) -> std::string {
+                           if (!step["click"].is_string() || step["click"].get<std::string>().empty())
+                           {
+                               return "\"click\" must be the path of an interface element (a string)";
+                           }
+                           return {};
+                       },
+                       [](const nlohmann::json& step, StepContext& context) {
+                           RunClick(step["click"].get<std::string>(), context);
+                       }});
 }
 
 void RegisterTouch(StepRegistry& registry)
 {
-    registry.Register("touch", {[](const nlohmann::json& step, const StepContext&) -> std::string {
-                                    const nlohmann::json& touches = step["touch"];
-                                    if (!touches.is_array() || touches.empty())
-                                    {
-                                        return "\"touch\" must be a list of fingers";
-                                    }
-                                    for (const nlohmann::json& touch : touches)
-                                    {
-                                        if (!IsPoint(touch) || !touch.contains("phase") || !touch["phase"].is_string() ||
-                                            !Phases().contains(touch["phase"].get<std::string>()))
-                                        {
-                                            return "each finger of \"touch\" needs numbers \"x\" and \"y\" and a "
-                                                   "\"phase\" of began, moved, stationary or ended";
-                                        }
-                                    }
-                                    return {};
-                                },
-                                [](const nlohmann::json& step, StepContext& context) {
-                                    int finger = 0;
-                                    for (const nlohmann::json& touch : step["touch"])
-                                    {
-                                        FeedTouch(finger++,
-                                                  {touch["x"].get<float>(), touch["y"].get<float>()},
-                                                  Phases().at(touch["phase"].get<std::string>()));
-                                    }
-                                    context.player.Step();
-                                }});
+    registry.Register(
+        "touch", {[](const nlohmann::json& step, const StepContext&) -> std::string {
+                      const nlohmann::json& touches = step["touch"];
+                      if (!touches.is_array() || touches.empty())
+                      {
+                          return "\"touch\" must be a list of fingers";
+                      }
+                      for (const nlohmann::json& touch : touches)
+                      {
+                          if (!IsPoint(touch) || !touch.contains("phase") || !touch["phase"].is_string() ||
+                              !Phases().contains(touch["phase"].get<std::string>()))
+                          {
+                              return "each finger of \"touch\" needs numbers \"x\" and \"y\" and a "
+                                     "\"phase\" of began, moved, stationary or ended";
+                          }
+                      }
+                      return {};
+                  },
+                  [](const nlohmann::json& step, StepContext& context) {
+                      int finger = 0;
+                      for (const nlohmann::json& touch : step["touch"])
+                      {
+                          FeedTouch(finger++, {touch["x"].get<float>(), touch["y"].get<float>()},
+                                    Phases().at(touch["phase"].get<std::string>()));
+                      }
+                      context.player.Step();
+                  }});
 }
 
 void RegisterMouse(StepRegistry& registry)
 {
-    registry.Register("mouse", {[](const nlohmann::json& step, const StepContext&) -> std::string {
-                                    const nlohmann::json& mouse = step["mouse"];
-                                    if (!IsPoint(mouse))
-                                    {
-                                        return "\"mouse\" needs numbers \"x\" and \"y\"";
-                                    }
-                                    if (mouse.contains("button"))
-                                    {
-                                        const nlohmann::json& button = mouse["button"];
-                                        if (!button.is_string() ||
-                                            (button != "down" && button != "held" && button != "up"))
-                                        {
-                                            return "the mouse \"button\" must be down, held or up";
-                                        }
-                                    }
-                                    if (mouse.contains("scroll") && !mouse["scroll"].is_number())
-                                    {
-                                        return "the mouse \"scroll\" must be a number";
-                                    }
-                                    return {};
-                                },
-                                [](const nlohmann::json& step, StepContext& context) {
-                                    const nlohmann::json& mouse = step["mouse"];
-                                    Engine::InputFrame frame;
-                                    frame.hasMousePosition = true;
-                                    frame.mousePosition = {mouse["x"].get<float>(), mouse["y"].get<float>()};
-                                    std::string button = mouse.value("button", "");
-                                    frame.mouseDown = button == "down";
-                                    frame.mouseHeld = button == "down" || button == "held";
-                                    frame.mouseUp = button == "up";
-                                    frame.scrollDelta = mouse.value("scroll", 0.0f);
-                                    Engine::Input::Feed(frame);
-                                    context.player.Step();
-                                }});
+    registry.Register(
+        "mouse", {[](const nlohmann::json& step, const StepContext&) -> std::string {
+                      const nlohmann::json& mouse = step["mouse"];
+                      if (!IsPoint(mouse))
+                      {
+                          return "\"mouse\" needs numbers \"x\" and \"y\"";
+                      }
+                      if (mouse.contains("button"))
+                      {
+                          const nlohmann::json& button = mouse["button"];
+                          if (!button.is_string() || (button != "down" && button != "held" && button != "up"))
+                          {
+                              return "the mouse \"button\" must be down, held or up";
+                          }
+                      }
+                      if (mouse.contains("scroll") && !mouse["scroll"].is_number())
+                      {
+                          return "the mouse \"scroll\" must be a number";
+                      }
+                      return {};
+                  },
+                  [](const nlohmann::json& step, StepContext& context) {
+                      const nlohmann::json& mouse = step["mouse"];
+                      Engine::InputFrame frame;
+                      frame.hasMousePosition = true;
+                      frame.mousePosition = {mouse["x"].get<float>(), mouse["y"].get<float>()};
+                      std::string button = mouse.value("button", "");
+                      frame.mouseDown = button == "down";
+                      frame.mouseHeld = button == "down" || button == "held";
+                      frame.mouseUp = button == "up";
+                      frame.scrollDelta = mouse.value("scroll", 0.0f);
+                      Engine::Input::Feed(frame);
+                      context.player.Step();
+                  }});
 }
 
 void RegisterKey(StepRegistry& registry)
@@ -229,9 +232,10 @@ void RegisterOrientation(StepRegistry& registry)
          [](const nlohmann::json& step, StepContext&) {
              std::string value = step["orientation"].get<std::string>();
              bool portrait = value == "portrait";
-             Engine::Screen::SetDeviceOrientation(portrait                    ? Engine::ScreenOrientation::Portrait
-                                                  : value == "landscapeLeft" ? Engine::ScreenOrientation::LandscapeLeft
-                                                                             : Engine::ScreenOrientation::LandscapeRight);
+             Engine::Screen::SetDeviceOrientation(portrait ? Engine::ScreenOrientation::Portrait
+                                                  : value == "landscapeLeft"
+                                                      ? Engine::ScreenOrientation::LandscapeLeft
+                                                      : Engine::ScreenOrientation::LandscapeRight);
              // The screen's long side follows the device.
              int longSide = std::max(Engine::Screen::GetWidth(), Engine::Screen::GetHeight());
              int shortSide = std::min(Engine::Screen::GetWidth(), Engine::Screen::GetHeight());

@@ -67,6 +67,10 @@ private:
     void DropCpuCopy();
     void Upload(bool updateMipmaps);
     void RegenerateMipmaps(bool updateMipmaps);
+    // Records that the bound GL texture holds the image at the texture's size and format.
+    void WriteImageState();
+    // Takes mTexture, just filled outside Upload, as the GPU image.
+    void AdoptGpuImage(bool updateMipmaps);
     bool DownloadFromGpu(std::uint8_t* destination);
 
     TextureFormat mFormat;

@@ -1,30 +1,28 @@
 #include "module/core/MainModelServices.h"
 
-#include "module/core/DownloadImageRequest.h"
+#include "module/core/ResourceImageRequest.h"
+#include "module/services/APIManager.h"
 
 namespace Quorvane::Module {
 
+using ResourcesManagement::ResourcesManager;
+
 std::shared_ptr<ImageRequest> MainModelServices::LoadImage(const std::string& url)
 {
-    auto found = mRequests.find(url);
-    if (found != mRequests.end())
+    auto handler = ResourcesManager::Instance()->Load<Engine::Texture2D>(ResourcesManager::LoaderType::Texture2DLoader,
+                                                                         url, ResourcesManager::Values());
+    if (!handler)
     {
-        return found->second;
+        return nullptr;
     }
-    auto request = std::make_shared<DownloadImageRequest>(url);
-    mRequests.emplace(url, request);
-    return request;
+    return std::make_shared<ResourceImageRequest>(std::move(handler));
 }
 
 void MainModelServices::SetLoadingCircle(bool /*value*/, const std::string& /*message*/)
 {
-    // The loading indicator is not part of the scene yet; nothing to show.
+    // The loading indicator is not part of the module yet; nothing to show.
 }
 
-void MainModelServices::InitializeServer(const std::string& /*serverInfo*/)
-{
-    // The REST client is not part of the module yet; the server information is not kept here,
-    // so the token it carries lives nowhere else.
-}
+void MainModelServices::InitializeServer(const std::string& serverInfo) { APIManager::Instance()->Initialize(serverInfo); }
 
 }  // namespace Quorvane::Module

@@ -1,9 +1,8 @@
 #pragma once
 // What the main model asks of the parts below it: the image loader with its cache, the loading
 // indicator and the REST client's server information. The model owns one instance; tests give
-// it another to watch the calls. Images are requested once per URL for the life of the module.
+// it another to watch the calls.
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -16,17 +15,13 @@ class MainModelServices
 public:
     virtual ~MainModelServices() = default;
 
-    // Starts the fetch of an image, or hands back the request already made for that URL.
+    // Starts the fetch of an image, or hands back the request already made for that URL; none
+    // when the URL is bound to another kind of resource.
     virtual std::shared_ptr<ImageRequest> LoadImage(const std::string& url);
     // Shows or hides the loading indicator with a message.
     virtual void SetLoadingCircle(bool value, const std::string& message);
     // Hands the "serverInfo" text (which holds the access token) to the REST client.
     virtual void InitializeServer(const std::string& serverInfo);
-
-    std::size_t GetRequestedImageCount() const { return mRequests.size(); }
-
-private:
-    std::map<std::string, std::shared_ptr<ImageRequest>> mRequests;
 };
 
 }  // namespace Quorvane::Module

@@ -12,30 +12,39 @@
 precision highp float;
 
 #ifdef VERTEX
-// One triangle covering the target; uv (0, 0) at its lower left.
-uniform mat4 uClipToWorld;
+// One triangle covering the target; uv (0, 0) at its lower left. The view direction is affine in
+// the face's coordinates, so it is made per corner and interpolated.
+uniform float _U_Angle;
+uniform float _U_Angle_Range;
+uniform float _V_Angle;
+uniform float _V_Angle_Range;
 out vec2 vUV;
-out vec3 vRay;
+out vec3 vDirection;
+
+// The engine rotation with Euler angles (pitch, yaw, 0): pitch about x first (positive tilts
+// down), then yaw about y (positive turns right).
+vec3 Rotate(vec3 v, float pitch, float yaw)
+{
+    vec3 p = vec3(v.x, v.y * cos(pitch) - v.z * sin(pitch), v.y * sin(pitch) + v.z * cos(pitch));
+    return vec3(p.x * cos(yaw) + p.z * sin(yaw), p.y, -p.x * sin(yaw) + p.z * cos(yaw));
+}
+
 void main()
 {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vUV = corner;
-    vec2 ndc = corner * 2.0 - 1.0;
-    vec4 far = uClipToWorld * vec4(ndc, 1.0, 1.0);
-    vRay = far.xyz / far.w;
-    gl_Position = vec4(ndc, 0.0, 1.0);
+    vec2 halfExtent = tan(radians(vec2(_U_Angle_Range, _V_Angle_Range)) * 0.5);
+    vec3 local = vec3((corner * 2.0 - 1.0) * halfExtent, 1.0);
+    vDirection = Rotate(local, radians(_V_Angle), radians(-_U_Angle));
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 #endif
 
 #ifdef FRAGMENT
 uniform sampler2D _MainTex;
-uniform float _U_Angle;
-uniform float _U_Angle_Range;
-uniform float _V_Angle;
-uniform float _V_Angle_Range;
 uniform int _isTranspose;
 in vec2 vUV;
-in vec3 vRay;
+in vec3 vDirection;
 out vec4 fragColor;
 
 // Equirectangular texture coordinates of a direction (see README.md for the convention).
@@ -61,27 +70,20 @@ vec4 SampleEquirectangular(sampler2D picture, vec2 uv, float latitude, bool tran
     float shrink = max(cos(latitude), 0.0);
     dx.x *= shrink;
     dy.x *= shrink;
+    vec2 size = vec2(textureSize(picture, 0));
     if (transpose)
     {
-        return textureGrad(picture, uv.yx, dx.yx, dy.yx);
+        uv = uv.yx;
+        dx = dx.yx;
+        dy = dy.yx;
     }
-    return textureGrad(picture, uv, dx, dy);
-}
-
-// The engine rotation with Euler angles (pitch, yaw, 0): pitch about x first (positive tilts
-// down), then yaw about y (positive turns right).
-vec3 Rotate(vec3 v, float pitch, float yaw)
-{
-    vec3 p = vec3(v.x, v.y * cos(pitch) - v.z * sin(pitch), v.y * sin(pitch) + v.z * cos(pitch));
-    return vec3(p.x * cos(yaw) + p.z * sin(yaw), p.y, -p.x * sin(yaw) + p.z * cos(yaw));
+    float footprint = max(length(dx * size), length(dy * size));
+    return textureLod(picture, uv, log2(max(footprint, 1e-6)));
 }
 
 void main()
 {
-    vec2 halfExtent = tan(radians(vec2(_U_Angle_Range, _V_Angle_Range)) * 0.5);
-    vec3 local = vec3((vUV * 2.0 - 1.0) * halfExtent, 1.0);
-    vec3 direction = Rotate(local, radians(_V_Angle), radians(-_U_Angle));
-    vec2 uv = EquirectangularUV(direction);
+    vec2 uv = EquirectangularUV(vDirection);
     fragColor = SampleEquirectangular(_MainTex, uv, (uv.y - 0.5) * kPi, _isTranspose == 1);
 }
 #endif

@@ -4,8 +4,12 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include <jpeglib.h>
 
 namespace Quorvane::Engine
 {
@@ -196,7 +200,117 @@ bool DecodePng(std::span<const std::uint8_t> bytes, TextureFormat format, int ma
     return true;
 }
 
+// libjpeg reports fatal errors through error_exit, which must not return: jump back to the
+// decoding call. Warnings (data ending early) are kept quiet; the picture is used as far as it
+// goes.
+struct JpegErrors
+{
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void OnJpegError(j_common_ptr info)
+{
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    info->err->format_message(info, errors->message);
+    std::longjmp(errors->jump, 1);
+}
+
+void OnJpegMessage(j_common_ptr) {}
+
+J_COLOR_SPACE JpegColorSpace(TextureFormat format)
+{
+    switch (format)
+    {
+        case TextureFormat::RGB24:
+            return JCS_RGB;
+        case TextureFormat::ARGB32:
+            return JCS_EXT_ARGB;
+        case TextureFormat::RGBA32:
+            break;
+    }
+    return JCS_EXT_RGBA;
+}
+
+// Only plain data lives in this frame across setjmp: the band buffer and row pointers come in
+// from the caller.
+bool DecodeBands(jpeg_decompress_struct& info, JpegErrors& errors, std::span<const std::uint8_t> bytes,
+                 TextureFormat format, int maxEdge, int bandRows, ImageCodec::RowSink& sink,
+                 std::vector<std::uint8_t>& band, std::vector<JSAMPROW>& rows, std::string* error)
+{
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = OnJpegError;
+    errors.manager.output_message = OnJpegMessage;
+    errors.message[0] = '\0';
+    if (setjmp(errors.jump) != 0)
+    {
+        jpeg_destroy_decompress(&info);
+        SetError(error, errors.message);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    int width = static_cast<int>(info.image_width);
+    int height = static_cast<int>(info.image_height);
+    if (!SizeAllowed(width, height, maxEdge, error) || !sink.Begin(width, height))
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    info.out_color_space = JpegColorSpace(format);
+    jpeg_start_decompress(&info);
+    std::size_t stride = static_cast<std::size_t>(width) * static_cast<std::size_t>(BytesPerPixel(format));
+    band.resize(stride * static_cast<std::size_t>(bandRows));
+    rows.resize(static_cast<std::size_t>(bandRows));
+    // Scanlines come top down; the band is filled from its end so that it is bottom row first.
+    for (int i = 0; i < bandRows; ++i)
+    {
+        rows[static_cast<std::size_t>(i)] = band.data() + stride * static_cast<std::size_t>(bandRows - 1 - i);
+    }
+    while (info.output_scanline < info.output_height)
+    {
+        int top = static_cast<int>(info.output_scanline);
+        int count = 0;
+        while (count < bandRows && info.output_scanline < info.output_height)
+        {
+            auto read = static_cast<int>(
+                jpeg_read_scanlines(&info, rows.data() + count, static_cast<JDIMENSION>(bandRows - count)));
+            if (read <= 0)
+            {
+                break;
+            }
+            count += read;
+        }
+        if (count == 0)
+        {
+            break;
+        }
+        sink.Rows(height - top - count, count,
+                  band.data() + stride * static_cast<std::size_t>(bandRows - count));
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
 }  // namespace
+
+bool ImageCodec::DecodeJpegInBands(std::span<const std::uint8_t> bytes, TextureFormat format, int maxEdge,
+                                   int bandRows, RowSink& sink, std::string* error)
+{
+    if (Sniff(bytes) != Kind::Jpeg)
+    {
+        SetError(error, bytes.empty() ? "no bytes" : "not a JPEG picture");
+        return false;
+    }
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    std::vector<std::uint8_t> band;
+    std::vector<JSAMPROW> rows;
+    return DecodeBands(info, errors, bytes, format, maxEdge, std::max(1, bandRows), sink, band, rows, error);
+}
 
 ImageCodec::Kind ImageCodec::Sniff(std::span<const std::uint8_t> bytes)
 {

@@ -36,6 +36,21 @@ public:
     static bool Decode(std::span<const std::uint8_t> bytes, TextureFormat format, int maxEdge,
                        const Allocate& allocate, std::string* error = nullptr);
 
+    // Receives a picture band by band as it is decoded: Begin with the size (false stops), then
+    // Rows with `count` rows starting `firstRow` rows above the bottom, bottom row first.
+    class RowSink
+    {
+    public:
+        virtual ~RowSink() = default;
+        virtual bool Begin(int width, int height) = 0;
+        virtual void Rows(int firstRow, int count, const std::uint8_t* rows) = 0;
+    };
+
+    // Decodes a JPEG picture in bands of about `bandRows` rows (from the top of the picture
+    // down), so that no whole-picture buffer is needed. Same tolerance as Decode.
+    static bool DecodeJpegInBands(std::span<const std::uint8_t> bytes, TextureFormat format, int maxEdge,
+                                  int bandRows, RowSink& sink, std::string* error = nullptr);
+
     // Encodes width * height pixels of `format`; empty on failure. Quality runs from 1 to 100.
     static std::vector<std::uint8_t> EncodeJpeg(const std::uint8_t* pixels, int width, int height,
                                                 TextureFormat format, int quality);

@@ -139,11 +139,16 @@ void Texture2D::DropCpuCopy()
     mCpuBytes = 0;
 }
 
-std::uint8_t* Texture2D::EnsureCpuCopy()
+std::uint8_t* Texture2D::EnsureCpuCopy(bool overwriteAll)
 {
     if (IsDestroyed())
     {
         return nullptr;
+    }
+    if (mPixels == nullptr && overwriteAll)
+    {
+        // Every byte is about to be written: no need to clear or fetch anything first.
+        SetCpuCopy(std::make_unique_for_overwrite<std::uint8_t[]>(ByteCount()));
     }
     if (mPixels == nullptr)
     {
@@ -301,24 +306,16 @@ void Texture2D::Upload(bool updateMipmaps)
         GLint internal = mFormat == TextureFormat::RGB24 ? GL_RGB8 : GL_RGBA8;
         glTexImage2D(GL_TEXTURE_2D, 0, internal, GetWidth(), GetHeight(), 0, layout, GL_UNSIGNED_BYTE,
                      mPixels.get());
-        SetMipmapsPresent(false);
-        // ARGB32 keeps its bytes as they are; sampling reorders the channels.
-        bool argb = mFormat == TextureFormat::ARGB32;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, argb ? GL_GREEN : GL_RED);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, argb ? GL_BLUE : GL_GREEN);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, argb ? GL_ALPHA : GL_BLUE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, argb ? GL_RED : GL_ALPHA);
-        mGpuImage = true;
-        mGpuWidth = GetWidth();
-        mGpuHeight = GetHeight();
-        mGpuFormat = mFormat;
+        WriteImageState();
     }
     bool mipmapsPresent = false;
+    mLevelsCurrent = false;
     if (HasMipmaps() && updateMipmaps)
     {
         glGenerateMipmap(GL_TEXTURE_2D);
         SetMipmapsPresent(true);
         mipmapsPresent = true;
+        mLevelsCurrent = true;
     }
     else if (sameStorage && HasMipmaps())
     {
@@ -328,9 +325,42 @@ void Texture2D::Upload(bool updateMipmaps)
     WriteSamplerState();
 }
 
+void Texture2D::WriteImageState()
+{
+    SetMipmapsPresent(false);
+    // ARGB32 keeps its bytes as they are; sampling reorders the channels.
+    bool argb = mFormat == TextureFormat::ARGB32;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, argb ? GL_GREEN : GL_RED);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, argb ? GL_BLUE : GL_GREEN);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, argb ? GL_ALPHA : GL_BLUE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, argb ? GL_RED : GL_ALPHA);
+    mGpuImage = true;
+    mGpuWidth = GetWidth();
+    mGpuHeight = GetHeight();
+    mGpuFormat = mFormat;
+}
+
+void Texture2D::AdoptGpuImage(bool updateMipmaps)
+{
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, mTexture.Get());
+    WriteImageState();
+    mLevelsCurrent = false;
+    bool mipmaps = HasMipmaps() && updateMipmaps;
+    if (mipmaps)
+    {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        SetMipmapsPresent(true);
+        mLevelsCurrent = true;
+    }
+    SetGpuBytes(LevelBytes(GetWidth(), GetHeight(), BytesPerPixel(mFormat), mipmaps));
+    WriteSamplerState();
+}
+
 void Texture2D::RegenerateMipmaps(bool updateMipmaps)
 {
-    if (!GraphicsDevice::IsAlive() || !HasMipmaps() || !updateMipmaps)
+    // The levels made at the last upload still match: the image has not changed since.
+    if (!GraphicsDevice::IsAlive() || !HasMipmaps() || !updateMipmaps || mLevelsCurrent)
     {
         return;
     }
@@ -338,6 +368,7 @@ void Texture2D::RegenerateMipmaps(bool updateMipmaps)
     glBindTexture(GL_TEXTURE_2D, mTexture.Get());
     glGenerateMipmap(GL_TEXTURE_2D);
     SetMipmapsPresent(true);
+    mLevelsCurrent = true;
     SetGpuBytes(LevelBytes(GetWidth(), GetHeight(), BytesPerPixel(mFormat), true));
 }
 
@@ -356,11 +387,70 @@ void Texture2D::Reinitialize(int width, int height, TextureFormat format, bool m
     SetHasMipmaps(mipmaps);
 }
 
+namespace
+{
+
+// Uploads a JPEG band by band into a fresh GPU texture, which replaces the texture's only once
+// the whole picture decoded.
+class BandUpload : public ImageCodec::RowSink
+{
+public:
+    explicit BandUpload(TextureFormat format) : mFormat(format) {}
+
+    bool Begin(int width, int height) override
+    {
+        mWidth = width;
+        mHeight = height;
+        mTexture = GLTexture::Create();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, mTexture.Get());
+        glTexImage2D(GL_TEXTURE_2D, 0, mFormat == TextureFormat::RGB24 ? GL_RGB8 : GL_RGBA8, width, height, 0,
+                     Layout(), GL_UNSIGNED_BYTE, nullptr);
+        return true;
+    }
+
+    void Rows(int firstRow, int count, const std::uint8_t* rows) override
+    {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, mTexture.Get());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, mWidth, count, Layout(), GL_UNSIGNED_BYTE, rows);
+    }
+
+    GLTexture mTexture;
+    int mWidth = 0;
+    int mHeight = 0;
+
+private:
+    GLenum Layout() const { return mFormat == TextureFormat::RGB24 ? GL_RGB : GL_RGBA; }
+    TextureFormat mFormat;
+};
+
+constexpr int kBandRows = 128;
+
+}  // namespace
+
 bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes, std::string* error)
 {
     if (IsDestroyed())
     {
         return false;
+    }
+    if (GraphicsDevice::IsAlive() && ImageCodec::Sniff(bytes) == ImageCodec::Kind::Jpeg)
+    {
+        // Straight to the GPU, a band at a time: no CPU copy of the whole picture is ever made.
+        BandUpload upload(mFormat);
+        if (!ImageCodec::DecodeJpegInBands(bytes, mFormat, MaxEdge(), kBandRows, upload, error))
+        {
+            return false;
+        }
+        if (upload.mWidth != GetWidth() || upload.mHeight != GetHeight())
+        {
+            Reinitialize(upload.mWidth, upload.mHeight);
+        }
+        DropCpuCopy();
+        mTexture = std::move(upload.mTexture);
+        AdoptGpuImage(true);
+        return true;
     }
     std::unique_ptr<std::uint8_t[]> pixels;
     int width = 0;
@@ -395,8 +485,7 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes, std::string* erro
 void Texture2D::ReadPixels(const Rect& source, int destX, int destY)
 {
     GraphicsDevice* device = GraphicsDevice::Get();
-    std::uint8_t* pixels = EnsureCpuCopy();
-    if (device == nullptr || pixels == nullptr)
+    if (device == nullptr || IsDestroyed())
     {
         return;
     }
@@ -417,8 +506,22 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY)
         Log::Warning("[Texture2D.ReadPixels] Rectangle lies outside the render target");
         return;
     }
+    bool wholeTexture = destX == 0 && destY == 0 && left == x0 && bottom == y0 &&
+                        right - left == GetWidth() && top - bottom == GetHeight();
+    std::uint8_t* pixels = EnsureCpuCopy(wholeTexture);
+    if (pixels == nullptr)
+    {
+        return;
+    }
     int count = right - left;
     int bytesPerPixel = BytesPerPixel(mFormat);
+    if (mFormat == TextureFormat::RGBA32 && count == GetWidth())
+    {
+        // Whole rows in the GPU's own layout: straight into place, no staging copy.
+        std::uint8_t* destination = pixels + static_cast<std::size_t>(bottom - y0 + destY) * GetWidth() * 4;
+        glReadPixels(left, bottom, count, top - bottom, GL_RGBA, GL_UNSIGNED_BYTE, destination);
+        return;
+    }
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(count) * static_cast<std::size_t>(top - bottom) *
                                    4);
     glReadPixels(left, bottom, count, top - bottom, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());

@@ -62,17 +62,22 @@ protected:
 
 private:
     std::size_t ByteCount() const;
-    std::uint8_t* EnsureCpuCopy();
+    std::uint8_t* EnsureCpuCopy(bool overwriteAll = false);
     void SetCpuCopy(std::unique_ptr<std::uint8_t[]> pixels);
     void DropCpuCopy();
     void Upload(bool updateMipmaps);
     void RegenerateMipmaps(bool updateMipmaps);
+    // Records that the bound GL texture holds the image at the texture's size and format.
+    void WriteImageState();
+    // Takes mTexture, just filled outside Upload, as the GPU image.
+    void AdoptGpuImage(bool updateMipmaps);
     bool DownloadFromGpu(std::uint8_t* destination);
 
     TextureFormat mFormat;
     std::unique_ptr<std::uint8_t[]> mPixels;
     std::int64_t mCpuBytes = 0;
     bool mGpuImage = false;
+    bool mLevelsCurrent = false;  // the GPU's mipmap levels were made from its current image
     int mGpuWidth = 0;
     int mGpuHeight = 0;
     TextureFormat mGpuFormat = TextureFormat::RGBA32;

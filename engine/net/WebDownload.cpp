@@ -1,7 +1,5 @@
 #include "engine/net/WebDownload.h"
 
-#include <vector>
-
 #include "engine/net/UrlCoding.h"
 #include "engine/runtime/AssetDecoding.h"
 
@@ -52,9 +50,7 @@ std::shared_ptr<Asset> WebDownload::GetTexture(const std::string& name)
     {
         mDecoded = true;
         ++mDecodeCount;
-        const auto bytes = GetBytes();
-        mTexture = AssetDecoding::Decode(name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
-                                         AssetKind::Texture);
+        mTexture = AssetDecoding::DecodeTexture(name, GetBytes());
     }
     return mTexture;
 }

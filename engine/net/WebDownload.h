@@ -32,8 +32,8 @@ public:
     const std::string& GetUrl() const { return mRequest->GetUrl(); }
 
     // The downloaded picture as a texture, decoded on the first call and the same object after.
-    // Null before the download is done, after it failed, or when no texture decoder is installed;
-    // bytes that are no picture give what the decoder makes of them (an empty texture).
+    // Null before the download is done and after it failed; bytes that are no picture give an
+    // empty texture.
     std::shared_ptr<Asset> GetTexture(const std::string& name);
     int GetDecodeCount() const { return mDecodeCount; }
 

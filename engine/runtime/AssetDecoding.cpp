@@ -1,19 +1,45 @@
 #include "engine/runtime/AssetDecoding.h"
 
+#include "engine/graphics/Texture2D.h"
+#include "engine/runtime/Log.h"
 #include "engine/runtime/TextAsset.h"
 
 namespace Quorvane::Engine
 {
 
+namespace
+{
+
+// Bytes that are no picture leave the texture empty (1 x 1, transparent): users that do not check the
+// download's error still get a texture and show nothing.
+std::shared_ptr<Asset> DecodeTexture2D(const std::string& name, std::span<const std::uint8_t> bytes)
+{
+    auto texture = std::make_shared<Texture2D>(0, 0, TextureFormat::RGBA32, false, name);
+    std::string error;
+    if (!texture->LoadImage(bytes, &error))
+    {
+        Log::Warning("[AssetDecoding] " + name + " is no picture: " + error);
+    }
+    return texture;
+}
+
+}  // namespace
+
 AssetDecoding::TextureDecoder& AssetDecoding::Decoder()
 {
-    static TextureDecoder decoder;
+    static TextureDecoder decoder = DecodeTexture2D;
     return decoder;
 }
 
 void AssetDecoding::SetTextureDecoder(TextureDecoder decoder)
 {
-    Decoder() = std::move(decoder);
+    Decoder() = decoder ? std::move(decoder) : TextureDecoder(DecodeTexture2D);
+}
+
+std::shared_ptr<Asset> AssetDecoding::DecodeTexture(const std::string& name,
+                                                    std::span<const std::uint8_t> bytes)
+{
+    return Decoder()(name, bytes);
 }
 
 bool AssetDecoding::LooksLikePicture(std::span<const std::uint8_t> bytes)
@@ -34,11 +60,11 @@ std::shared_ptr<Asset> AssetDecoding::Decode(const std::string& name, std::vecto
         case AssetKind::Text:
             return std::make_shared<TextAsset>(name, std::move(bytes));
         case AssetKind::Texture:
-            return Decoder() ? Decoder()(name, bytes) : nullptr;
+            return LooksLikePicture(bytes) ? DecodeTexture(name, bytes) : nullptr;
         case AssetKind::Any:
-            if (LooksLikePicture(bytes) && Decoder())
+            if (LooksLikePicture(bytes))
             {
-                return Decoder()(name, bytes);
+                return DecodeTexture(name, bytes);
             }
             return std::make_shared<TextAsset>(name, std::move(bytes));
     }

@@ -1,7 +1,8 @@
 #pragma once
-// Turns the bytes of a packaged file or a bundle entry into an asset of the asked kind. Pictures
-// become textures through the decoder the graphics layer installs; everything else is kept as a
-// TextAsset.
+// Turns the bytes of a packaged file, a bundle entry or a download into an asset of the asked
+// kind. Pictures become 2D textures (JPEG or PNG; bytes that are no picture give an empty texture,
+// the smallest one, transparent); everything else is kept as a TextAsset. Tests may install another texture
+// decoder.
 
 #include <cstdint>
 #include <functional>
@@ -22,11 +23,14 @@ public:
     using TextureDecoder =
         std::function<std::shared_ptr<Asset>(const std::string& name, std::span<const std::uint8_t> bytes)>;
 
-    // Null when the bytes are not of the kind asked for (a picture that does not decode, or a
-    // texture asked for while no decoder is installed).
+    // Null when the bytes cannot be of the kind asked for (a template from bytes).
     static std::shared_ptr<Asset> Decode(const std::string& name, std::vector<std::uint8_t> bytes,
                                          AssetKind kind);
 
+    // Always a texture: an empty one when the bytes are no picture.
+    static std::shared_ptr<Asset> DecodeTexture(const std::string& name, std::span<const std::uint8_t> bytes);
+
+    // Null puts the 2D texture decoder back.
     static void SetTextureDecoder(TextureDecoder decoder);
     static bool LooksLikePicture(std::span<const std::uint8_t> bytes);
 

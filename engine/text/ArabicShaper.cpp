@@ -38,7 +38,9 @@ std::vector<LineRange> BreakLines(const std::vector<FriBidiChar>& text, const Ar
     };
     std::size_t start = 0;
     float width = 0.0f;
-    std::optional<std::size_t> lastSpace;
+    // The last breaking space of the current line; npos when there is none.
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t lastSpace = kNone;
     for (std::size_t i = 0; i < n; ++i)
     {
         float w = advance(i);
@@ -51,10 +53,10 @@ std::vector<LineRange> BreakLines(const std::vector<FriBidiChar>& text, const Ar
         }
         if (width + w > options.maxWidth && i > start)
         {
-            if (lastSpace && *lastSpace >= start)
+            if (lastSpace != kNone && lastSpace >= start)
             {
-                lines.emplace_back(start, *lastSpace);
-                start = *lastSpace + 1;
+                lines.emplace_back(start, lastSpace);
+                start = lastSpace + 1;
             }
             else
             {
@@ -62,7 +64,7 @@ std::vector<LineRange> BreakLines(const std::vector<FriBidiChar>& text, const Ar
                 lines.emplace_back(start, i);
                 start = i;
             }
-            lastSpace.reset();
+            lastSpace = kNone;
             width = 0.0f;
             for (std::size_t k = start; k < i; ++k)
             {

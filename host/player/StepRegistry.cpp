@@ -39,6 +39,9 @@ StepRegistry StepRegistry::Builtin()
     RegisterHostSteps(registry);
     RegisterFrameSteps(registry);
     RegisterGraphicsSteps(registry);
+    RegisterInputSteps(registry);
+    RegisterDumpSteps(registry);
+    RegisterSceneSteps(registry);
     RegisterDumpModelStep(registry);
     return registry;
 }

@@ -47,6 +47,10 @@ private:
 void RegisterHostSteps(StepRegistry& registry);
 void RegisterFrameSteps(StepRegistry& registry);
 void RegisterGraphicsSteps(StepRegistry& registry);
+void RegisterInputSteps(StepRegistry& registry);
+// The "dump" step, dispatching on its value; families add their values with AddDumpHandler.
+void RegisterDumpSteps(StepRegistry& registry);
+void RegisterSceneSteps(StepRegistry& registry);
 void RegisterDumpModelStep(StepRegistry& registry);
 
 }  // namespace Quorvane::Host

@@ -10,6 +10,7 @@
 
 #include "engine/android/DesktopJavaBridge.h"
 #include "engine/android/JavaBridge.h"
+#include "engine/graphics/GraphicsDevice.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Player.h"
@@ -93,6 +94,10 @@ int main(int argc, char** argv)
         {
             Engine::Player player(std::make_unique<Engine::FixedClock>(1.0 / options->fps));
             Module::ModuleScene::Build(player.GetScene());
+            if (Engine::GraphicsDevice::Get() != nullptr)
+            {
+                Module::ModuleScene::AttachGraphics(player.GetScene());
+            }
 
             Host::StepRegistry registry = Host::StepRegistry::Builtin();
             Host::StepContext context{player, output, bridge, Module::ModuleScene::mHostObjectName};

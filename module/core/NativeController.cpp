@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/android/JavaBridge.h"
+#include "engine/json/JsonWrite.h"
 #include "engine/runtime/Log.h"
 #include "module/core/EventManager.h"
 #include "module/core/commands/NotifyModuleBackCommand.h"
@@ -143,7 +144,7 @@ std::string NativeController::GetNativeParams(NativeParams type, const nlohmann:
     {
         case NativeParams::ChangeOrientatation:
             event["action"] = "orientation";
-            event["params"] = data.is_string() ? data : nlohmann::ordered_json(data.dump());
+            event["params"] = data.is_string() ? data : nlohmann::ordered_json(Quorvane::Engine::JsonWrite::Compact(data));
             break;
         case NativeParams::ExportFloorPlan:
             event["action"] = "exportFloorPlanFile";
@@ -166,7 +167,8 @@ std::string NativeController::GetNativeParams(NativeParams type, const nlohmann:
             event["params"] = nullptr;
             break;
     }
-    std::string json = event.dump();
+    // Texts from the host may hold bytes that are not UTF-8; the writer replaces them, never throws.
+    std::string json = Quorvane::Engine::JsonWrite::Compact(event);
     Log::Info("[NativeController.GetNativeParams] JSON = " + json);
     return json;
 }

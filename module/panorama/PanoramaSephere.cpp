@@ -19,13 +19,20 @@ namespace
 
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file)
     {
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+    std::streamoff size = file.tellg();
+    if (size < 0)
+    {
+        return false;
+    }
+    file.seekg(0);
+    bytes.resize(static_cast<std::size_t>(size));
+    file.read(reinterpret_cast<char*>(bytes.data()), size);
+    return static_cast<bool>(file);
 }
 
 // Replaces the file through a temporary beside it, so a failed write never leaves half a picture.

@@ -10,7 +10,15 @@
 #include "engine/ui/UiEventRouter.h"
 #include "engine/ui/UiGroup.h"
 #include "module/core/EventManager.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Shader.h"
+#include "module/core/MainController.h"
 #include "module/core/MainModel.h"
+#include "module/panorama/PanoramaSephere.h"
+#include "module/standpoint/MarkerController.h"
+#include "module/standpoint/StandPointEventController.h"
+#include "module/standpoint/StickerController.h"
+#include "module/vr/VRCheckLandscape.h"
 #include "module/core/NativeController.h"
 #include "module/services/FirebaseManager.h"
 #include "module/services/GAController.h"
@@ -95,6 +103,7 @@ void BuildManagers(Engine::Scene& scene)
     SceneObject* managers = scene.CreateObject("Managers");
     managers->SetPersistent(true);
     scene.CreateObject("FPSChecker", managers)->AddComponent<FPS::FPSChecker>();
+    scene.CreateObject("MainModel", managers)->AddComponent<MainModel>();
     scene.CreateObject("Localization", managers)->AddComponent<i18n::Localization>();
     scene.CreateObject("GAController", managers)->AddComponent<GA::GAController>();
     // The module works against the production branch until the host names another.
@@ -224,7 +233,75 @@ void BuildAlertPanel(Engine::Scene& scene)
     }
 }
 
+template <typename T>
+T* ComponentAt(Engine::Scene& scene, const char* path)
+{
+    SceneObject* object = scene.FindIncludingInactive(path);
+    return object != nullptr ? object->GetComponent<T>() : nullptr;
+}
+
+SceneObject* ObjectAt(Engine::Scene& scene, const char* path) { return scene.FindIncludingInactive(path); }
+
+// The controllers and their references into the content built above.
+void BuildControllers(Engine::Scene& scene)
+{
+    SceneObject* sphereObject = scene.CreateObject("PanoramaSphere");
+    auto* sphere = sphereObject->AddComponent<Panorama::PanoramaSephere>();
+    sphere->SetEyeSkyboxes(ComponentAt<Engine::CameraSkybox>(scene, "CardboardRoot/CameraRigCurved/Head/EyeLeft"),
+                           ComponentAt<Engine::CameraSkybox>(scene, "CardboardRoot/CameraRigCurved/Head/EyeRight"));
+
+    auto* markers = scene.CreateObject("MarkerController")->AddComponent<MarkerController>();
+    markers->mMarkerViewerPreview = ObjectAt(scene, "Markers/MarkerViewerPreview");
+    markers->mMarkerViewerVR = ObjectAt(scene, "Markers/MarkerViewerVR");
+    markers->mMarkerViewerEditor = ObjectAt(scene, "Markers/MarkerViewerEditor");
+
+    auto* events = scene.CreateObject("StandPointEventController")->AddComponent<StandPointEventController>();
+    events->CameraRootPreviewUI = &ObjectAt(scene, ModuleScene::PathCameraRigPreview)->GetTransform();
+    events->CameraRootCurvedUI = &ObjectAt(scene, ModuleScene::PathCameraRigCurved)->GetTransform();
+    events->CameraHeadRotation = &ObjectAt(scene, ModuleScene::PathHead)->GetTransform();
+
+    auto* sticker = ObjectAt(scene, "Sticker")->AddComponent<StickerController>();
+    sticker->mStickerTop = ObjectAt(scene, "Sticker/StickerTop");
+    sticker->mStickerBottom = ObjectAt(scene, "Sticker/StickerBottom");
+    sticker->mCameraPreview = ObjectAt(scene, ModuleScene::PathCameraPreview);
+    sticker->mCameraVR = ObjectAt(scene, ModuleScene::PathHead);
+
+    auto* vr = scene.CreateObject("VRCheckLandscape")->AddComponent<VR::VRCheckLandscape>();
+    vr->mRotateLandscapeView = ObjectAt(scene, ModuleScene::PathRotateLandscape);
+    vr->mRootCardboard = ObjectAt(scene, ModuleScene::PathCardboardRoot);
+    vr->mRootPreview = ObjectAt(scene, ModuleScene::PathPreview);
+    vr->mRootButtonControl = ObjectAt(scene, ModuleScene::PathButtonControl);
+
+    auto* main = scene.CreateObject("MainController")->AddComponent<MainController>();
+    main->mRootCardboardUI = ObjectAt(scene, ModuleScene::PathCardboardUI);
+    main->mRootCardboard = ObjectAt(scene, ModuleScene::PathCardboardRoot);
+    main->mRootPreview = ObjectAt(scene, ModuleScene::PathPreview);
+    main->mRootSuperView = ObjectAt(scene, ModuleScene::PathSuperView);
+    main->mButtonEditImage = ComponentAt<Button>(scene, ModuleScene::PathButtonEditImage);
+    main->mButtonEditImageTutorial = ComponentAt<UI::TutorialBehavior>(scene, ModuleScene::PathButtonEditImage);
+    main->mButtonEnterVR = ComponentAt<Button>(scene, ModuleScene::PathButtonEnterVR);
+    main->mButtonBackControl = ComponentAt<UI::BackButtonUIController>(scene, ModuleScene::PathBackButtons);
+    main->mFunctionButtonsRoot = ObjectAt(scene, ModuleScene::PathFunctionButtons);
+    main->mButtonEditMarker = ComponentAt<Button>(scene, ModuleScene::PathButtonEditMarker);
+    main->mButtonEditAngle = ComponentAt<Button>(scene, ModuleScene::PathButtonEditAngle);
+    main->mButtonChangePanorama = ComponentAt<Button>(scene, ModuleScene::PathButtonChangePanorama);
+    main->mButtonEditMarkerTutorial = ComponentAt<UI::TutorialBehavior>(scene, ModuleScene::PathButtonEditMarker);
+}
+
 }  // namespace
+
+void ModuleScene::AttachGraphics(Engine::Scene& /*scene*/)
+{
+    auto* sphere = Panorama::PanoramaSephere::Instance();
+    if (sphere->GetMaterialTarget() != nullptr)
+    {
+        return;
+    }
+    sphere->SetMaterialTarget(
+        std::make_shared<Engine::Material>(Engine::Shader::Find("PanoramaSky"), "PanoramaSky"));
+    sphere->SetShaderEquirectangular(Engine::Shader::Find("EquirectangularOutput"));
+    sphere->SetShaderCubeMap(Engine::Shader::Find("SixSidedSkybox"));
+}
 
 void ModuleScene::Build(Engine::Scene& scene)
 {
@@ -236,11 +313,9 @@ void ModuleScene::Build(Engine::Scene& scene)
     BuildSuperView(scene, canvas);
     BuildVRInterface(scene, canvas);
     BuildAlertPanel(scene);
-
-    // The main controller's start-up will own this call; until it exists the scene starts the
-    // bridge so the host's commands are heard.
-    MainModel::Instance()->Initialize();
-    scene.Find(mHostObjectName)->GetComponent<NativeController>()->Initialize();
+    // The main controller's start-up (its first frame) initialises the model, the bridge and the
+    // rest in their order.
+    BuildControllers(scene);
 }
 
 }  // namespace Quorvane::Module

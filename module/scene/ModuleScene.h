@@ -43,6 +43,8 @@ public:
     static constexpr const char* PathAlertPanel = "AlertCanvas/AlertPanel";
 
     static void Build(Engine::Scene& scene);
+    // Gives the panorama sphere its sky material and shaders; needs a graphics device.
+    static void AttachGraphics(Engine::Scene& scene);
 };
 
 }  // namespace Quorvane::Module

@@ -44,6 +44,11 @@ const UtilityCommon::ArabicCharacterChecker& UtilityCommon::RegexChecker()
     return checker;
 }
 
+std::shared_ptr<Engine::Sprite> UtilityCommon::ConvertTexture2DToSprite(std::shared_ptr<Engine::Texture2D> texture)
+{
+    return Engine::Sprite::FromTexture(std::move(texture));
+}
+
 std::string UtilityCommon::GetLocalizedCatagory(const std::string& text)
 {
     Engine::Log::Info("[UtilityCommon.GetLocalizedCatagory] Localized Catagory Key = " + text);

@@ -3,8 +3,11 @@
 // and right-to-left word order.
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "engine/graphics/Sprite.h"
+#include "engine/graphics/Texture2D.h"
 #include "engine/runtime/Task.h"
 
 namespace Quorvane::Module::Utility {
@@ -32,6 +35,10 @@ public:
     // In Arabic, reverses the Arabic letters one by one and mirrors the places of the runs of
     // other characters (each run keeps its inner order); otherwise returns the word unchanged.
     static std::string ConvertToSupportArabicWordIfSystemLanguageIsArabic(const std::string& wordOriginal);
+
+    // A sprite of the whole texture, (0, 0) to (width, height) in pixels, pivot at the centre;
+    // none for no texture.
+    static std::shared_ptr<Engine::Sprite> ConvertTexture2DToSprite(std::shared_ptr<Engine::Texture2D> texture);
 
     static constexpr float mWaitLimitSeconds = 15.0f;
 };

@@ -1,9 +1,9 @@
 // {"dump": "model"}: prints one line with the main model's state (entry point, current building,
 // panoramas in load order, marker ids per panorama, interface settings), so a person or an
-// end-to-end test can see what a request did. Other "dump" subjects keep their own handler.
+// end-to-end test can see what a request did.
 
 #include "engine/runtime/Time.h"
-#include "host/player/StepRegistry.h"
+#include "host/player/steps/DumpSteps.h"
 #include "module/core/MainModel.h"
 
 namespace Quorvane::Host {
@@ -26,16 +26,17 @@ const char* EntryName(MainModel::EntryPoint entry)
     return "";
 }
 
-nlohmann::ordered_json DescribeModel()
+nlohmann::ordered_json DescribeModel(const StepContext& context)
 {
     nlohmann::ordered_json fields;
     fields["dump"] = "model";
-    if (!MainModel::HasInstance())
+    MainModel* found = context.player.GetScene().FindComponent<MainModel>(true);
+    if (found == nullptr)
     {
         fields["error"] = "the scene has no main model";
         return fields;
     }
-    MainModel& model = *MainModel::Instance();
+    MainModel& model = *found;
     const MainModel::UISetting& setting = model.GetUISetting();
     fields["entry"] = EntryName(setting.Entry);
     fields["loading"] = model.IsLoading();
@@ -63,37 +64,11 @@ nlohmann::ordered_json DescribeModel()
 
 }  // namespace
 
-void RegisterDumpModelStep(StepRegistry& registry)
+void RegisterDumpModelStep(StepRegistry& /*registry*/)
 {
-    // Keep whatever handles the other subjects of "dump".
-    std::string key;
-    std::string problem;
-    const StepHandler* earlier = registry.Find(nlohmann::json{{"dump", ""}}, key, problem);
-    StepHandler other = earlier != nullptr && key == "dump" ? *earlier : StepHandler{};
-    registry.Register(
-        "dump",
-        {[other](const nlohmann::json& step, const StepContext& context) -> std::string {
-             if (step["dump"] == "model")
-             {
-                 return {};
-             }
-             if (other.check)
-             {
-                 return other.check(step, context);
-             }
-             return "\"dump\" must name what to print: \"model\"";
-         },
-         [other](const nlohmann::json& step, StepContext& context) {
-             if (step["dump"] != "model")
-             {
-                 if (other.run)
-                 {
-                     other.run(step, context);
-                 }
-                 return;
-             }
-             context.output.WriteRecord(Engine::Time::FrameCount(), Engine::Time::Now(), DescribeModel());
-         }});
+    AddDumpHandler("model", [](StepContext& context) {
+        context.output.WriteRecord(Engine::Time::FrameCount(), Engine::Time::Now(), DescribeModel(context));
+    });
 }
 
 }  // namespace Quorvane::Host

@@ -56,11 +56,21 @@ void EnsurePanoramaView(Scene& scene)
     }
     if (sphere->GetEyeSkyboxL() == nullptr || sphere->GetEyeSkyboxR() == nullptr)
     {
-        SceneObject* left = scene.CreateObject("LeftEyeSkybox");
-        SceneObject* right = scene.CreateObject("RightEyeSkybox");
-        left->SetPersistent(true);
-        right->SetPersistent(true);
-        sphere->SetEyeSkyboxes(left->AddComponent<CameraSkybox>(), right->AddComponent<CameraSkybox>());
+        // The headset rig's eye cameras when the scene has them, else two bare skyboxes.
+        auto eyeSkybox = [&scene](const char* name)
+        {
+            SceneObject* eye =
+                scene.FindIncludingInactive(std::string("CardboardRoot/CameraRigCurved/Head/") + name);
+            CameraSkybox* skybox = eye != nullptr ? eye->GetComponent<CameraSkybox>() : nullptr;
+            if (skybox == nullptr)
+            {
+                eye = scene.CreateObject(std::string(name) + "Skybox");
+                eye->SetPersistent(true);
+                skybox = eye->AddComponent<CameraSkybox>();
+            }
+            return skybox;
+        };
+        sphere->SetEyeSkyboxes(eyeSkybox("EyeLeft"), eyeSkybox("EyeRight"));
     }
 }
 

@@ -45,6 +45,36 @@ std::vector<std::uint8_t> DecodeAll(std::span<const std::uint8_t> bytes, Texture
     return out;
 }
 
+// Collects a banded decode into one bottom-row-first picture.
+class Collect : public ImageCodec::RowSink
+{
+public:
+    explicit Collect(TextureFormat format) : mFormat(format) {}
+    bool Begin(int width, int height) override
+    {
+        mWidth = width;
+        mHeight = height;
+        pixels.assign(static_cast<std::size_t>(width * height * BytesPerPixel(mFormat)), 0);
+        return true;
+    }
+    void Rows(int firstRow, int count, const std::uint8_t* rows) override
+    {
+        ASSERT_GE(firstRow, 0);
+        ASSERT_LE(firstRow + count, mHeight);
+        std::size_t stride = static_cast<std::size_t>(mWidth * BytesPerPixel(mFormat));
+        std::memcpy(pixels.data() + stride * static_cast<std::size_t>(firstRow), rows,
+                    stride * static_cast<std::size_t>(count));
+        rowsSeen += count;
+    }
+    std::vector<std::uint8_t> pixels;
+    int rowsSeen = 0;
+
+private:
+    TextureFormat mFormat;
+    int mWidth = 0;
+    int mHeight = 0;
+};
+
 std::vector<std::uint8_t> ReadFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -96,6 +126,33 @@ TEST(ImageCodecTest, JpegRoundTripIsCloseAndTopRowComesLast)
     EXPECT_GT(rgb[0], 200);               // bottom row red
     EXPECT_GT(rgb[7 * 16 * 3 + 2], 200);  // top row blue
     EXPECT_LT(rgb[7 * 16 * 3 + 0], 60);
+}
+
+TEST(ImageCodecTest, BandedJpegDecodeMatchesTheWholeDecode)
+{
+    auto bytes = ReadFile(std::string(QUORVANE_SAMPLES_DIR) + "/panoramas/city.jpg");
+    ASSERT_FALSE(bytes.empty());
+    for (TextureFormat format : {TextureFormat::RGBA32, TextureFormat::RGB24, TextureFormat::ARGB32})
+    {
+        int width = 0;
+        int height = 0;
+        bool ok = false;
+        auto whole = DecodeAll(bytes, format, width, height, ok);
+        ASSERT_TRUE(ok);
+        Collect banded(format);
+        ASSERT_TRUE(ImageCodec::DecodeJpegInBands(bytes, format, 16384, 37, banded));
+        EXPECT_EQ(banded.rowsSeen, height);
+        // Both use the same decoder; allow for a different upsampling path.
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < whole.size(); ++i)
+        {
+            differing += std::abs(int(whole[i]) - int(banded.pixels[i])) > 2 ? 1 : 0;
+        }
+        EXPECT_LT(differing, whole.size() / 1000) << static_cast<int>(format);
+    }
+    Collect none(TextureFormat::RGBA32);
+    auto png = ImageCodec::EncodePng(MakePixels(4, 4).data(), 4, 4, TextureFormat::RGBA32);
+    EXPECT_FALSE(ImageCodec::DecodeJpegInBands(png, TextureFormat::RGBA32, 16384, 8, none));
 }
 
 TEST(ImageCodecTest, LowerQualityGivesSmallerFiles)
@@ -219,6 +276,8 @@ TEST(ImageCodecTest, FuzzedJpegAndPngBytesNeverCrash)
                                        out.resize(static_cast<std::size_t>(w) * h * BytesPerPixel(format));
                                        return out.data();
                                    });
+                Collect banded(format);
+                ImageCodec::DecodeJpegInBands(bytes, format, 4096, 16, banded);
             }
         }
     }

@@ -177,3 +177,10 @@ TEST_F(NativeControllerTest, UnknownGeneralActionIsEmptyWithNullParams)
     EXPECT_EQ(native->GetNativeParams(static_cast<NativeController::NativeParams>(99), "x"),
               "{\"action\":\"\",\"params\":null}");
 }
+
+TEST_F(NativeControllerTest, TextThatIsNotUtf8NeverBreaksTheEventJson)
+{
+    auto* native = NativeController::Instance();
+    std::string json = native->GetNativeParams(NativeController::NativeParams::ExportFloorPlan, std::string("/pl\xff\xfe.png"));
+    EXPECT_EQ(json.rfind("{\"action\":\"exportFloorPlanFile\",\"params\":\"/pl", 0), 0u);
+}

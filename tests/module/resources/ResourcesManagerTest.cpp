@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/graphics/Texture2D.h"
 #include "engine/net/NetworkSession.h"
 #include "engine/net/UrlCoding.h"
 #include "engine/runtime/Application.h"
@@ -118,6 +119,44 @@ TEST_F(ResourcesManagerTest, TwoLoadsOfOneUrlShareOneDownloadAndOneDecodedTextur
     EXPECT_EQ(mDecodes, 1);
     RunFrames(5);
     EXPECT_EQ(mServer.RequestCount(), 1u);
+}
+
+TEST_F(ResourcesManagerTest, PicturesDecodeIntoTexturesAndOtherBodiesIntoEmptyOnes)
+{
+    Engine::AssetDecoding::SetTextureDecoder(nullptr);  // the real 2D texture decoder
+    Engine::Texture2D source(4, 2, Engine::TextureFormat::RGBA32, false);
+    source.Fill(Engine::Color(1.0f, 0.0f, 0.0f, 1.0f));
+    const std::vector<std::uint8_t> png = source.EncodeToPNG();
+    ASSERT_FALSE(png.empty());
+    mServer.On("GET", "/red.png",
+               [&png](const RecordedRequest&) {
+                   return TestReply{200, std::string(png.begin(), png.end()), "image/png"};
+               });
+    const std::string file = mFolder.Write("red.png", std::string(png.begin(), png.end()));
+    const struct
+    {
+        std::string url;
+        int width;
+        int height;
+    } cases[] = {
+        {mServer.BaseUrl() + "/red.png", 4, 2},
+        {file, 4, 2},
+        {mServer.BaseUrl() + "/page.html", 1, 1},  // empty: the smallest texture, transparent
+    };
+    for (const auto& c : cases)
+    {
+        auto handle = LoadTexture<Engine::Texture2D>(c.url);
+        WaitDone(handle);
+        EXPECT_EQ(handle->Error(), "");
+        auto texture = handle->GetAsset();
+        ASSERT_NE(texture, nullptr) << c.url;
+        EXPECT_EQ(texture->GetWidth(), c.width) << c.url;
+        EXPECT_EQ(texture->GetHeight(), c.height) << c.url;
+        const Engine::Color pixel = texture->GetPixel(0, 0);
+        EXPECT_NEAR(pixel.r, c.width > 1 ? 1.0f : 0.0f, 1e-3f);
+        EXPECT_NEAR(pixel.a, c.width > 1 ? 1.0f : 0.0f, 1e-3f);
+        EXPECT_EQ(handle->GetAsset(), texture);
+    }
 }
 
 TEST_F(ResourcesManagerTest, ANameStaysBoundToItsFirstRequest)

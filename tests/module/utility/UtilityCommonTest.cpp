@@ -83,3 +83,14 @@ TEST(UtilityCommonCheckerTest, MatchesTheFourArabicRanges)
         EXPECT_FALSE(checker.IsMatch(c)) << static_cast<unsigned>(c);
     }
 }
+
+TEST(UtilityCommonSpriteTest, ConvertTexture2DToSpriteCoversTheWholeTexture)
+{
+    auto texture = std::make_shared<Texture2D>(300, 120);
+    auto sprite = UtilityCommon::ConvertTexture2DToSprite(texture);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->GetRect(), Rect(0, 0, 300, 120));
+    EXPECT_EQ(sprite->GetPivot(), Vector2(0.5f, 0.5f));
+    EXPECT_EQ(sprite->GetTexture(), texture);
+    EXPECT_EQ(UtilityCommon::ConvertTexture2DToSprite(nullptr), nullptr);
+}

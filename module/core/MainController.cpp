@@ -1,0 +1,343 @@
+#include "module/core/MainController.h"
+
+#include <memory>
+
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Screen.h"
+#include "module/core/EventManager.h"
+#include "module/core/MainModel.h"
+#include "module/core/NativeController.h"
+#include "module/core/commands/NotifyEditorChangeStateCommand.h"
+#include "module/core/commands/NotifyEditorFeatureCommand.h"
+#include "module/core/commands/NotifyMainControllerLeaveEditorModeCommand.h"
+#include "module/core/commands/NotifyMainControllerUpdatePanoramaUIDCommand.h"
+#include "module/core/commands/NotifyModuleBackCommand.h"
+#include "module/core/commands/NotifyModuleChangeFirebaseBranchCommand.h"
+#include "module/core/commands/NotifyModulePhotoBlurCommand.h"
+#include "module/core/commands/NotifyModulePhotoPickCommand.h"
+#include "module/core/commands/NotifyModuleSetScreenOrientation.h"
+#include "module/core/commands/NotifyNativeBlurFinishedCommand.h"
+#include "module/core/commands/NotifyNativeEditCloudImageCommand.h"
+#include "module/core/commands/NotifyNativeEditImageCommand.h"
+#include "module/core/commands/NotifyNativeInitialCommand.h"
+#include "module/core/commands/NotifyNativeModuleWindowStatusCommand.h"
+#include "module/core/commands/NotifyVRControllerInitialCommand.h"
+#include "module/core/commands/NotifyVRControllerReleaseCommand.h"
+#include "module/panorama/PanoramaSephere.h"
+#include "module/services/FirebaseManager.h"
+#include "module/services/GAController.h"
+#include "module/standpoint/StandPointEventController.h"
+#include "module/standpoint/StickerController.h"
+#include "module/ui/BackStateController.h"
+#include "module/ui/Localization.h"
+#include "module/utility/FPSChecker.h"
+#include "module/utility/UtilityOrientation.h"
+#include "module/utility/UtilityUI.h"
+#include "module/vr/VRCheckLandscape.h"
+
+using Quorvane::Engine::Log;
+using Quorvane::Module::EventRelative::EventDelegate;
+using Quorvane::Module::EventRelative::EventManager;
+using Quorvane::Module::StandPoint::MarkerEditor;
+using Quorvane::Module::StandPoint::StandPointMode;
+using Quorvane::Module::UI::BackState;
+using Quorvane::Module::UI::BackStateController;
+using Quorvane::Module::Utility::UtilityUI;
+
+namespace {
+
+template <typename Command, typename... Args>
+void Queue(Args&&... args)
+{
+    EventManager::Instance()->QueueEvent(std::make_shared<Command>(std::forward<Args>(args)...));
+}
+
+template <typename T>
+void SetActive(const Quorvane::Engine::Ref<T>& target, bool value)
+{
+    if (T* object = target.Get())
+    {
+        if constexpr (std::is_same_v<T, Quorvane::Engine::SceneObject>)
+        {
+            object->SetActive(value);
+        }
+        else
+        {
+            object->GetSceneObject().SetActive(value);
+        }
+    }
+}
+
+}  // namespace
+
+void MainController::Start() { StartTask(StartUp()); }
+
+Quorvane::Engine::Task<> MainController::StartUp()
+{
+    // The host's status bar stays visible.
+    Quorvane::Engine::Screen::SetFullScreen(false);
+    Quorvane::Engine::Application::SetTargetFrameRate(60);
+    InitializeListener();
+    InitializeModule();
+    Queue<NotifyNativeInitialCommand>(std::string(mLoginFragmentName));
+    co_await Quorvane::Engine::NextFrame{};
+}
+
+void MainController::InitializeListener()
+{
+    EventManager* bus = EventManager::Instance();
+    bus->AddListener(EventDelegate<NotifyModuleBackCommand>(this, &MainController::OnReceiveBackNativeCommand));
+    bus->AddListener(EventDelegate<NotifyModulePhotoPickCommand>(this, &MainController::OnReceivePhotoPickCommand));
+    bus->AddListener(EventDelegate<NotifyModulePhotoBlurCommand>(this, &MainController::OnReceivePhotoBlurCommand));
+    bus->AddListener(
+        EventDelegate<NotifyModuleSetScreenOrientation>(this, &MainController::OnReceiveSetOrientationCommand));
+    bus->AddListener(EventDelegate<NotifyModuleChangeFirebaseBranchCommand>(
+        this, &MainController::OnReceiveSetFirebaseBranchCommand));
+    bus->AddListener(EventDelegate<NotifyMainControllerUpdatePanoramaUIDCommand>(
+        this, &MainController::OnReceiveUpdatePanoramaUIDCommand));
+    bus->AddListener(EventDelegate<NotifyMainControllerLeaveEditorModeCommand>(
+        this, &MainController::OnReceiveMarkerEditorLeaveCommand));
+}
+
+void MainController::InitializeModule()
+{
+    MainModel::Instance()->Initialize();
+    MarkerController::Instance()->Initalize();
+    StandPointEventController::Instance()->Initialize();
+    NativeController* native = NativeController::Instance();
+    native->Initialize();
+    Quorvane::Module::i18n::Localization::Instance()->Initialize(
+        [native] { return native->GetCurrentNativeLanguageCode(); });
+    Quorvane::Module::GA::GAController::Instance()->Initialize();
+    BackStateController::Instance()->Init();
+}
+
+void MainController::InitializeButtonEvent()
+{
+    if (Quorvane::Module::UI::BackButtonUIController* back = mButtonBackControl.Get())
+    {
+        back->Initialize([] { BackStateController::Instance()->Pop(); });
+    }
+    UtilityUI::SetButtonEvent(mButtonEnterVR.Get(), [this] { OnSwitchToVR(); });
+    UtilityUI::SetButtonEvent(mButtonEditImage.Get(), [this] { OnEditImage(); });
+    UtilityUI::SetButtonEvent(mButtonEditAngle.Get(), [this] { OnEnterMarkerEditor(MarkerEditor::Feature::EditAngle); });
+    UtilityUI::SetButtonEvent(mButtonEditMarker.Get(),
+                              [this] { OnEnterMarkerEditor(MarkerEditor::Feature::EditMarker); });
+    UtilityUI::SetButtonEvent(mButtonChangePanorama.Get(),
+                              [this] { OnEnterMarkerEditor(MarkerEditor::Feature::ChangePanorama); });
+}
+
+void MainController::OnReceivePhotoPickCommand(const NotifyModulePhotoPickCommand& command)
+{
+    Log::Info("[MainController.OnReceivePhotoPickCommand] Path = " + command.PanoPath());
+    OnEnterPreview(command.PanoPath(), command.Markers());
+}
+
+void MainController::OnEnterPreview(const std::string& imagePath, const MarkerController::MarkerList& markers)
+{
+    Log::Info("[MainController.OnEnterPreview]");
+    InitializeButtonEvent();
+    if (Quorvane::Module::UI::BackButtonUIController* back = mButtonBackControl.Get())
+    {
+        back->SetActive(true);
+    }
+    SetActive(mRootSuperView, true);
+    SetActive(mRootPreview, true);
+    SetActive(mButtonEnterVR, MainModel::Instance()->IsPreview());
+    SetActive(mButtonEditImage, true);
+    SetActive(mFunctionButtonsRoot, IsShowMarkerEditorButton());
+    BackStateController::Instance()->Push(BackState::State::Preview, [this] { OnLeavePreview(); });
+    MarkerController::Instance()->Create(StandPointMode::VRPreview, markers);
+    Quorvane::Module::Panorama::PanoramaSephere::Instance()->OutputPanorama(imagePath);
+    StickerController::Instance()->Initialize(mCurrentPanoramaUID);
+    StandPointEventController::Instance()->UpdateCameraRotation(
+        StandPointMode::VRPreview, MainModel::Instance()->GetPanoramaRotation(mCurrentPanoramaUID), false);
+    Quorvane::Module::FPS::FPSChecker::Instance()->Stall(1.0f, [] {
+        // The main model showed the spinner for the request; its seam hides it again.
+        MainModel::Instance()->GetServices().SetLoadingCircle(false, "");
+    });
+}
+
+void MainController::OnLeavePreview()
+{
+    Log::Info("[MainController.OnLeavePreview]");
+    Queue<NotifyEditorChangeStateCommand>(true, MarkerEditor::State::Idle);
+    Quorvane::Engine::Ref<MainController> self(this);
+    Quorvane::Module::FPS::FPSChecker::Instance()->Stall(1, [self] {
+        MainController* controller = self.Get();
+        if (controller == nullptr)
+        {
+            return;
+        }
+        controller->mCurrentPanoramaUID.clear();
+        if (Quorvane::Module::UI::BackButtonUIController* back = controller->mButtonBackControl.Get())
+        {
+            back->SetActive(false);
+        }
+        SetActive(controller->mRootSuperView, false);
+        SetActive(controller->mRootPreview, false);
+        SetActive(controller->mButtonEnterVR, false);
+        SetActive(controller->mButtonEditImage, false);
+        SetActive(controller->mFunctionButtonsRoot, false);
+        Queue<NotifyNativeModuleWindowStatusCommand>(NativeController::AndroidBackMode::Preivew);
+        StickerController::Instance()->Release();
+        MarkerController::Instance()->Release();
+        Quorvane::Module::Panorama::PanoramaSephere::Instance()->Release();
+        // Closing an open alert comes with the alert panel's manager (not built yet).
+    });
+}
+
+void MainController::OnSwitchToVR()
+{
+    if (Quorvane::Module::UI::BackButtonUIController* back = mButtonBackControl.Get())
+    {
+        back->SetIcon(static_cast<int>(State::VR));
+    }
+    SetActive(mButtonEnterVR, false);
+    SetActive(mButtonEditImage, false);
+    SetActive(mFunctionButtonsRoot, false);
+    Quorvane::Engine::Ref<MainController> self(this);
+    MarkerController::MarkerList markers = CurrentMarkers();
+    auto leave = [self, markers] {
+        if (MainController* controller = self.Get())
+        {
+            controller->StartTask(controller->OnLeaveVR(markers));
+        }
+    };
+    BackStateController::Instance()->Push(BackState::State::VR, leave);
+    Quorvane::Module::VR::VRCheckLandscape::Instance()->EnableVRView(
+        [self, markers] {
+            if (MainController* controller = self.Get())
+            {
+                controller->StartTask(controller->OnEnterVR(markers));
+            }
+        },
+        leave);
+}
+
+Quorvane::Engine::Task<> MainController::OnEnterVR(MarkerController::MarkerList markers)
+{
+    Log::Info("[MainController.OnEnterVR]");
+    MarkerController::Instance()->Create(StandPointMode::InGlass, std::move(markers));
+    StandPointEventController::Instance()->UpdateCameraRotation(
+        StandPointMode::InGlass, MainModel::Instance()->GetPanoramaRotation(mCurrentPanoramaUID), false);
+    co_await Quorvane::Engine::NextFrame{};
+    Queue<NotifyVRControllerInitialCommand>();
+}
+
+Quorvane::Engine::Task<> MainController::OnLeaveVR(MarkerController::MarkerList markers)
+{
+    Log::Info("[MainController.OnLeaveVR]");
+    Queue<NotifyVRControllerReleaseCommand>();
+    co_await Quorvane::Engine::NextFrame{};
+    if (Quorvane::Module::UI::BackButtonUIController* back = mButtonBackControl.Get())
+    {
+        back->SetIcon(static_cast<int>(State::Preview));
+    }
+    SetActive(mButtonEnterVR, true);
+    SetActive(mFunctionButtonsRoot, IsShowMarkerEditorButton());
+    SetActive(mButtonEditImage, true);
+    SetActive(mRootPreview, true);
+    SetActive(mRootCardboard, false);
+    Quorvane::Module::VR::VRCheckLandscape::Instance()->DisableVRView();
+    MarkerController::Instance()->Create(StandPointMode::VRPreview, std::move(markers));
+    StandPointEventController::Instance()->UpdateCameraRotation(
+        StandPointMode::VRPreview, MainModel::Instance()->GetPanoramaRotation(mCurrentPanoramaUID), false);
+}
+
+void MainController::OnEditImage()
+{
+    if (Quorvane::Module::UI::TutorialBehavior* hint = mButtonEditImageTutorial.Get())
+    {
+        hint->ExeTutorialEvent();
+    }
+    MainModel* model = MainModel::Instance();
+    if (model->IsPreview())
+    {
+        MainModel::BuildingPtr building = model->GetCurrentBuilding();
+        Queue<NotifyNativeEditCloudImageCommand>(
+            mCurrentPanoramaUID, building != nullptr ? building->ToJson() : Quorvane::Engine::Json::object());
+    }
+    else
+    {
+        Queue<NotifyNativeEditImageCommand>();
+    }
+}
+
+void MainController::OnEnterMarkerEditor(MarkerEditor::Feature feature)
+{
+    if (feature == MarkerEditor::Feature::EditMarker)
+    {
+        if (Quorvane::Module::UI::TutorialBehavior* hint = mButtonEditMarkerTutorial.Get())
+        {
+            hint->ExeTutorialEvent();
+        }
+    }
+    if (feature == MarkerEditor::Feature::EditAngle || feature == MarkerEditor::Feature::EditMarker)
+    {
+        MarkerController::Instance()->Release();
+    }
+    if (feature == MarkerEditor::Feature::EditMarker)
+    {
+        MainModel::MarkerListPtr copies = MainModel::Instance()->GetMarkersDeepClone(mCurrentPanoramaUID);
+        MarkerController::Instance()->Create(StandPointMode::Edit, copies != nullptr ? *copies : MarkerController::MarkerList{});
+    }
+    SetActive(mRootSuperView, false);
+    Queue<NotifyEditorFeatureCommand>(mCurrentPanoramaUID, feature);
+}
+
+void MainController::OnReceiveMarkerEditorLeaveCommand(const NotifyMainControllerLeaveEditorModeCommand& /*command*/)
+{
+    Log::Info("[MainController.OnReceiveMarkerEditorLeaveCommand]");
+    MarkerController::Instance()->Release();
+    MarkerController::Instance()->Create(StandPointMode::VRPreview, CurrentMarkers());
+    SetActive(mRootSuperView, true);
+}
+
+void MainController::OnReceiveUpdatePanoramaUIDCommand(const NotifyMainControllerUpdatePanoramaUIDCommand& command)
+{
+    Log::Info("[MainController.OnReceiveUpdatePanoramaUIDCommand] Update panorama UID = " + command.PanoUID());
+    mCurrentPanoramaUID = command.PanoUID();
+}
+
+void MainController::OnReceiveBackNativeCommand(const NotifyModuleBackCommand& /*command*/)
+{
+    Log::Info("[MainController.OnReceiveBackNativeCommand]");
+    BackStateController::Instance()->Pop();
+}
+
+void MainController::OnReceivePhotoBlurCommand(const NotifyModulePhotoBlurCommand& command)
+{
+    Log::Info("[MainController.OnReceivePhotoBlurCommand] Path = " + command.DataPath());
+    Quorvane::Module::Panorama::PanoramaSephere::Instance()->OutputFileWithShader(
+        command.DataPath(), [](std::string finalPath) {
+            Log::Info("[MainController.OnReceivePhotoBlurCommand] Final path = " + finalPath);
+            // The rewrite destroyed its textures; nothing else is held for it.
+            Queue<NotifyNativeBlurFinishedCommand>(finalPath);
+        });
+}
+
+void MainController::OnReceiveSetOrientationCommand(const NotifyModuleSetScreenOrientation& command)
+{
+    Log::Info("[MainController.OnReceiveSetOrientationCommand] Orientation key = " + command.OrientationKey());
+    Quorvane::Module::Utility::UtilityOrientation::SetScreenOrientation(command.OrientationKey());
+}
+
+void MainController::OnReceiveSetFirebaseBranchCommand(const NotifyModuleChangeFirebaseBranchCommand& command)
+{
+    Log::Info("[MainController.OnReceiveSetFirebaseBranchCommand] Branch name = " +
+              FirebaseManager::MaskToken(command.Data()));
+    FirebaseManager::Instance()->Initialize(command.Data());
+}
+
+MarkerController::MarkerList MainController::CurrentMarkers() const
+{
+    MainModel::MarkerListPtr markers = MainModel::Instance()->GetMarkers(mCurrentPanoramaUID);
+    return markers != nullptr ? *markers : MarkerController::MarkerList{};
+}
+
+bool MainController::IsShowMarkerEditorButton() const
+{
+    return MainModel::Instance()->IsShowInAPPEditorFunctionButton();
+}

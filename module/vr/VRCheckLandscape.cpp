@@ -1,0 +1,80 @@
+#include "module/vr/VRCheckLandscape.h"
+
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Screen.h"
+
+namespace Quorvane::Module::VR {
+
+using Engine::ScreenOrientation;
+
+void VRCheckLandscape::SetActive(const Engine::Ref<Engine::SceneObject>& object, bool value)
+{
+    if (Engine::SceneObject* target = object.Get())
+    {
+        target->SetActive(value);
+    }
+}
+
+void VRCheckLandscape::EnableVRView(Callback onFinishedCallback, Callback onLeaveVRCallback)
+{
+    Engine::TaskHandle enable = StartTask(EnableGoogleVR(std::move(onFinishedCallback)));
+    StartTask(CheckEscapeStatus(enable, std::move(onLeaveVRCallback)));
+}
+
+void VRCheckLandscape::DisableVRView()
+{
+    StopAllTasks();
+    StartTask(SwitchTo2D());
+    SetActive(mRotateLandscapeView, false);
+}
+
+Engine::Task<> VRCheckLandscape::EnableGoogleVR(Callback onFinishedCallback)
+{
+    SetActive(mRotateLandscapeView, true);
+    co_await Engine::WaitUntil([] {
+        ScreenOrientation orientation = Engine::Screen::GetDeviceOrientation();
+        return orientation == ScreenOrientation::LandscapeLeft || orientation == ScreenOrientation::LandscapeRight;
+    });
+    SetActive(mRotateLandscapeView, false);
+    // The loading indicator would show here, with an empty message, for the pause.
+    co_await Engine::WaitSeconds{1.0};
+    SetActive(mRootButtonControl, false);
+    SetActive(mRootPreview, false);
+    co_await SwitchToVR();
+    SetActive(mRootCardboard, true);
+    if (onFinishedCallback)
+    {
+        onFinishedCallback();
+    }
+}
+
+Engine::Task<> VRCheckLandscape::CheckEscapeStatus(Engine::TaskHandle enableRoutine, Callback onLeaveVRCallback)
+{
+    co_await Engine::WaitUntil([] { return Engine::Input::GetKeyDown(Engine::KeyCode::Escape); });
+    enableRoutine.Stop();
+    if (onLeaveVRCallback)
+    {
+        onLeaveVRCallback();
+    }
+    SetActive(mRootButtonControl, true);
+    SetActive(mRotateLandscapeView, false);
+    StartTask(SwitchTo2D());
+    co_await Engine::NextFrame{};
+}
+
+Engine::Task<> VRCheckLandscape::SwitchToVR()
+{
+    // Loading the "cardboard" device and turning XR rendering on: the headset settings are not
+    // built yet; only their frame waits are kept.
+    co_await Engine::NextFrame{};
+    co_await Engine::NextFrame{};
+}
+
+Engine::Task<> VRCheckLandscape::SwitchTo2D()
+{
+    // Unloading the device and turning XR rendering off: not built yet, as above.
+    co_await Engine::NextFrame{};
+    co_await Engine::NextFrame{};
+}
+
+}  // namespace Quorvane::Module::VR

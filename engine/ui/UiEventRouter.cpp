@@ -45,15 +45,16 @@ std::vector<Ref<Component>> ReceiversOn(SceneObject* object)
     return found;
 }
 
-// Sends to every live receiver of the kind on this one object; false when it has none. A
-// receiver may destroy others, so each is checked again before its call.
+// Sends to every receiver of the kind that is live when the notification starts; false when the
+// object has none. One receiver may hide the object (the others still hear this notification) or
+// destroy another, so each is checked for existence again before its call.
 template <typename Receiver, typename Data>
 bool Send(SceneObject* object, Data& data, void (Receiver::*method)(Data&))
 {
     std::vector<Ref<Component>> receivers = ReceiversOn<Receiver>(object);
     for (const Ref<Component>& receiver : receivers)
     {
-        if (Component* component = receiver.Get(); component != nullptr && IsLive(component))
+        if (Component* component = receiver.Get(); component != nullptr && !component->IsPendingDestroy())
         {
             Scene::Guard("UiEventRouter", [&] { (dynamic_cast<Receiver*>(component)->*method)(data); });
         }

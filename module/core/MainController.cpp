@@ -71,7 +71,9 @@ void SetActive(const Quorvane::Engine::Ref<T>& target, bool value)
 
 }  // namespace
 
-void MainController::Start() { StartTask(StartUp()); }
+// The start-up runs when the component first becomes active, so the listeners are there before the
+// host's first call is delivered.
+void MainController::Awake() { StartTask(StartUp()); }
 
 Quorvane::Engine::Task<> MainController::StartUp()
 {

@@ -70,7 +70,7 @@ public:
     void OnEnterMarkerEditor(Quorvane::Module::StandPoint::MarkerEditor::Feature feature);
 
 protected:
-    void Start() override;
+    void Awake() override;
 
 private:
     void OnReceiveBackNativeCommand(const NotifyModuleBackCommand& command);

@@ -26,6 +26,9 @@ void VRCheckLandscape::DisableVRView()
     StopAllTasks();
     StartTask(SwitchTo2D());
     SetActive(mRotateLandscapeView, false);
+    // Leaving by the host's back command or an on-screen back button stops the watch before it
+    // could restore the control buttons; the 2D view needs them whichever way VR was left.
+    SetActive(mRootButtonControl, true);
 }
 
 Engine::Task<> VRCheckLandscape::EnableGoogleVR(Callback onFinishedCallback)

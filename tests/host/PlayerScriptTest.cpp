@@ -68,12 +68,12 @@ bool HasLog(const PlayerRun& run, const std::string& level, const std::string& t
 
 }  // namespace
 
-TEST(PlayerScriptTest, BackKeyWithoutListenerPrintsTheBusWarning)
+TEST(PlayerScriptTest, BackKeyWithNothingOpenFindsTheBackStackEmpty)
 {
     PlayerRun run = RunPlayer("{\"host\":\"OnBackToNative\",\"arg\":\"x\"}\n{\"frames\":2}\n");
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_TRUE(HasLog(run, "warning",
-                       "EventManager: QueueEvent failed due to no listeners for event: NotifyModuleBackCommand"));
+    EXPECT_TRUE(HasLog(run, "info", "[MainController.OnReceiveBackNativeCommand]"));
+    EXPECT_TRUE(HasLog(run, "warning", "[BackStateController.Pop] State stack is empty"));
     for (const auto& line : run.lines)
     {
         EXPECT_TRUE(line.contains("frame") && line.contains("time"));

@@ -52,7 +52,8 @@ TEST(DumpModelStepTest, PrintsWhatAPreviewRequestLoaded)
     {
         request.replace(at, 8, "file://" + device + "/no-such-folder");
     }
-    std::string script = "{\"dump\":\"model\"}\n{\"host\":\"OnPhotoPick\",\"arg\":" +
+    // The first frame starts the module up; the host's request comes after it.
+    std::string script = "{\"dump\":\"model\"}\n{\"frames\":1}\n{\"host\":\"OnPhotoPick\",\"arg\":" +
                          nlohmann::json::parse(request).dump() + "}\n{\"frames\":30}\n{\"dump\":\"model\"}\n";
     int status = -1;
     std::vector<nlohmann::json> lines = RunScript(script, "--data " + device, status);

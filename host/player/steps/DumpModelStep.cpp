@@ -26,16 +26,17 @@ const char* EntryName(MainModel::EntryPoint entry)
     return "";
 }
 
-nlohmann::ordered_json DescribeModel()
+nlohmann::ordered_json DescribeModel(const StepContext& context)
 {
     nlohmann::ordered_json fields;
     fields["dump"] = "model";
-    if (!MainModel::HasInstance())
+    MainModel* found = context.player.GetScene().FindComponent<MainModel>(true);
+    if (found == nullptr)
     {
         fields["error"] = "the scene has no main model";
         return fields;
     }
-    MainModel& model = *MainModel::Instance();
+    MainModel& model = *found;
     const MainModel::UISetting& setting = model.GetUISetting();
     fields["entry"] = EntryName(setting.Entry);
     fields["loading"] = model.IsLoading();
@@ -66,7 +67,7 @@ nlohmann::ordered_json DescribeModel()
 void RegisterDumpModelStep(StepRegistry& /*registry*/)
 {
     AddDumpHandler("model", [](StepContext& context) {
-        context.output.WriteRecord(Engine::Time::FrameCount(), Engine::Time::Now(), DescribeModel());
+        context.output.WriteRecord(Engine::Time::FrameCount(), Engine::Time::Now(), DescribeModel(context));
     });
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// A player with the module's scene, the main model on the sample device folder, services that
+// A player with the event bus and the main model on the sample device folder, services that
 // record what the model asks of the parts below it, and listeners that record the two commands
 // the model sends to the main controller.
 
@@ -21,7 +21,6 @@
 #include "module/core/commands/NotifyMainControllerUpdatePanoramaUIDCommand.h"
 #include "module/core/commands/NotifyModulePhotoPickCommand.h"
 #include "module/core/commands/NotifyModulePreprocessDataCommand.h"
-#include "module/scene/ModuleScene.h"
 #include "tests/support/PlayerFixture.h"
 
 namespace Quorvane::Testing {
@@ -104,8 +103,10 @@ protected:
     MainModelFixture() : mPreviousData(Engine::Application::GetPersistentDataPath())
     {
         Engine::Application::SetPersistentDataPath(DevicePath());
-        Module::ModuleScene::Build(GetScene());
-        mModel = MainModel::Instance();
+        // Only the bus and the model: what the tests see is what the model sent.
+        GetScene().CreateObject("EventManager")->AddComponent<Module::EventRelative::EventManager>();
+        mModel = GetScene().CreateObject("MainModel")->AddComponent<MainModel>();
+        mModel->Initialize();
         auto services = std::make_unique<RecordingServices>();
         mServices = services.get();
         mServices->mModel = mModel;

@@ -30,7 +30,9 @@
 #include "module/standpoint/StandPointEventController.h"
 #include "module/standpoint/StickerController.h"
 #include "module/ui/BackStateController.h"
+#include "module/ui/LoadingCircleController.h"
 #include "module/ui/Localization.h"
+#include "module/ui/UIAlertManager.h"
 #include "module/utility/FPSChecker.h"
 #include "module/utility/UtilityOrientation.h"
 #include "module/utility/UtilityUI.h"
@@ -159,10 +161,8 @@ void MainController::OnEnterPreview(const std::string& imagePath, const MarkerCo
     StickerController::Instance()->Initialize(mCurrentPanoramaUID);
     StandPointEventController::Instance()->UpdateCameraRotation(
         StandPointMode::VRPreview, MainModel::Instance()->GetPanoramaRotation(mCurrentPanoramaUID), false);
-    Quorvane::Module::FPS::FPSChecker::Instance()->Stall(1.0f, [] {
-        // The main model showed the spinner for the request; its seam hides it again.
-        MainModel::Instance()->GetServices().SetLoadingCircle(false, "");
-    });
+    Quorvane::Module::FPS::FPSChecker::Instance()->Stall(
+        1.0f, [] { Quorvane::Module::UI::LoadingCircleController::Instance()->SetLoadingCircle(false, ""); });
 }
 
 void MainController::OnLeavePreview()
@@ -190,7 +190,7 @@ void MainController::OnLeavePreview()
         StickerController::Instance()->Release();
         MarkerController::Instance()->Release();
         Quorvane::Module::Panorama::PanoramaSephere::Instance()->Release();
-        // Closing an open alert comes with the alert panel's manager (not built yet).
+        Quorvane::Module::UI::UIAlertManager::Instance()->Close();
     });
 }
 

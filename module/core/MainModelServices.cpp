@@ -2,6 +2,7 @@
 
 #include "module/core/ResourceImageRequest.h"
 #include "module/services/APIManager.h"
+#include "module/ui/LoadingCircleController.h"
 
 namespace Quorvane::Module {
 
@@ -18,9 +19,9 @@ std::shared_ptr<ImageRequest> MainModelServices::LoadImage(const std::string& ur
     return std::make_shared<ResourceImageRequest>(std::move(handler));
 }
 
-void MainModelServices::SetLoadingCircle(bool /*value*/, const std::string& /*message*/)
+void MainModelServices::SetLoadingCircle(bool value, const std::string& message)
 {
-    // The loading indicator is not part of the module yet; nothing to show.
+    UI::LoadingCircleController::Instance()->SetLoadingCircle(value, message);
 }
 
 void MainModelServices::InitializeServer(const std::string& serverInfo) { APIManager::Instance()->Initialize(serverInfo); }

@@ -4,6 +4,7 @@
 #include "engine/graphics/CameraSkybox.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Shader.h"
+#include "engine/tween/TweenPlayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -24,8 +25,11 @@
 #include "module/standpoint/StickerController.h"
 #include "module/ui/BackButtonUIController.h"
 #include "module/ui/BackStateController.h"
+#include "module/ui/LoadingCircleController.h"
 #include "module/ui/Localization.h"
 #include "module/ui/TutorialBehavior.h"
+#include "module/ui/TweenGroupController.h"
+#include "module/ui/UIAlertManager.h"
 #include "module/utility/FPSChecker.h"
 #include "module/vr/VRCheckLandscape.h"
 
@@ -219,21 +223,74 @@ void BuildAlertPanel(Engine::Scene& scene)
     SceneObject* panel = Element(scene, "AlertPanel", alertCanvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
                                  {0, 0}, {600, 340});
     panel->AddComponent<Image>();
-    panel->AddComponent<Engine::UiGroup>()->SetAlpha(0.0f);
+    auto* group = panel->AddComponent<Engine::UiGroup>();
+    group->SetAlpha(0.0f);
     // Closed: shrunk to nothing, so it neither shows nor catches taps until it opens.
     panel->GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});
-    Label(scene, "Title", panel, {0, 0.75f}, {1, 1}, 28);
-    Label(scene, "Message", panel, {0, 0.3f}, {1, 0.75f}, 22);
-    const char* buttons[] = {"ButtonYes", "ButtonNo", "ButtonConfirm"};
+    SceneObject* title = Label(scene, "Title", panel, {0, 0.75f}, {1, 1}, 28);
+    SceneObject* message = Label(scene, "Message", panel, {0, 0.3f}, {1, 0.75f}, 22);
+    const char* names[] = {"ButtonYes", "ButtonNo", "ButtonConfirm"};
     const Vector2 anchors[] = {{0.75f, 0}, {0.25f, 0}, {0.5f, 0}};
+    Button* buttons[3] = {};
+    Engine::TextLabel* captions[3] = {};
     for (int i = 0; i < 3; ++i)
     {
         SceneObject* button =
-            Element(scene, buttons[i], panel, anchors[i], anchors[i], {0.5f, 0}, {0, 20}, {240, 70});
+            Element(scene, names[i], panel, anchors[i], anchors[i], {0.5f, 0}, {0, 20}, {240, 70});
         button->AddComponent<Image>();
-        button->AddComponent<Button>();
-        Label(scene, "Text", button, {0, 0}, {1, 1}, 22);
+        buttons[i] = button->AddComponent<Button>();
+        captions[i] = Label(scene, "Text", button, {0, 0}, {1, 1}, 22)->GetComponent<Engine::TextLabel>();
     }
+
+    // Opening grows the panel from nothing and fades it in; closing plays the same backward.
+    auto* opening = panel->AddComponent<Engine::TweenPlayer>();
+    opening->AddTrack(
+        Engine::TweenTrack::LocalScale(panel->GetTransform(), {0.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 1.0f}, 0.25f));
+    Engine::Ref<Engine::UiGroup> fade(group);
+    opening->AddTrack(Engine::TweenTrack::Value(0.0f, 1.0f, 0.25f, [fade](float alpha) {
+        if (fade)
+        {
+            fade->SetAlpha(alpha);
+        }
+    }));
+    auto* tweens = panel->AddComponent<TweenGroupController>();
+    tweens->AllPlayTweens.emplace_back(opening);
+
+    auto* alert = panel->AddComponent<UI::UIAlertManager>();
+    alert->TweenController = tweens;
+    alert->BtnYes = buttons[0];
+    alert->BtnNo = buttons[1];
+    alert->BtnConfirm = buttons[2];
+    alert->BtnYesText = captions[0];
+    alert->BtnNoText = captions[1];
+    alert->BtnConfirmText = captions[2];
+    alert->DisplayTitle = title->GetComponent<Engine::TextLabel>();
+    alert->DisplayMessage = message->GetComponent<Engine::TextLabel>();
+}
+
+// The loading indicator over everything but the alert: a dimming background, the spinner image
+// and its message, under the canvas's "Loading" root. Hidden until the main model shows it.
+void BuildSpinner(Engine::Scene& scene)
+{
+    SceneObject* root = scene.FindIncludingInactive(ModuleScene::PathLoadingRoot);
+    SceneObject* background = Stretch(scene, "Background", root);
+    auto* dim = background->AddComponent<Image>();
+    dim->SetColor({0.0f, 0.0f, 0.0f, 0.5f});
+    SceneObject* spinner =
+        Element(scene, "LoadingCircle", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {160, 160});
+    Element(scene, "LoadingCircle_Image", spinner, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})
+        ->AddComponent<Image>();
+    Label(scene, "LoadingCircle_Text", spinner, {0, -0.5f}, {1, 0}, 22);
+
+    // The controller reads its references when first enabled, so it wakes after they are set.
+    SceneObject* holder = scene.CreateObject("LoadingCircleController", scene.Find("Managers"));
+    holder->SetActive(false);
+    auto* loading = holder->AddComponent<UI::LoadingCircleController>();
+    loading->mBackground = dim;
+    loading->mLoadingCircle = spinner;
+    loading->mCurrentUIRoot = root;
+    holder->SetActive(true);
+    loading->SetLoadingCircle(false, "");
 }
 
 template <typename T>
@@ -319,6 +376,7 @@ void ModuleScene::Build(Engine::Scene& scene)
     BuildSuperView(scene, canvas);
     BuildVRInterface(scene, canvas);
     BuildAlertPanel(scene);
+    BuildSpinner(scene);
     // The main controller's start-up (its first frame) initialises the model, the bridge and the
     // rest in their order.
     BuildControllers(scene);

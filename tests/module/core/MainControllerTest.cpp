@@ -17,6 +17,7 @@
 #include "module/scene/ModuleScene.h"
 #include "module/services/FirebaseManager.h"
 #include "module/ui/BackStateController.h"
+#include "module/ui/UIAlertManager.h"
 #include "tests/support/PlayerFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -72,12 +73,13 @@ protected:
     {
         GetPlayer().SendHostMessage(ModuleScene::mHostObjectName, method, argument);
     }
-    // Sends the request and runs until the preview shows it.
+    // Sends the request and runs until the preview shows it and the spinner has gone (until
+    // then the spinner's background takes every tap).
     void OpenPreview(const std::string& name)
     {
         Host("OnPhotoPick", Request(name));
         ASSERT_TRUE(RunUntil([this] { return Logs().Has("[MainController.OnEnterPreview]"); }, 300));
-        RunFrames(2);
+        RunSeconds(1.1);
     }
     bool IsShown(const char* path) { return GetScene().Find(path) != nullptr; }
     Button* ButtonAt(const char* path)
@@ -169,6 +171,24 @@ TEST_F(MainControllerTest, APreviewRequestOpensThePanoramaWithItsButtonsMarkersA
     EXPECT_NEAR(GetScene().Find(ModuleScene::PathCameraRigPreview)->GetTransform().GetLocalEulerAngles().y, 54.5f,
                 1e-3f);
     EXPECT_TRUE(Logs().Has("[StickerController.Initialize] Sticker pano UID = PnLiving01"));
+    // The spinner the request showed is gone a second after the preview opened.
+    auto* spinner = GetScene().FindIncludingInactive("Canvas/Loading/LoadingCircle/LoadingCircle_Image");
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_FALSE(spinner->GetComponent<Image>()->IsEnabled());
+}
+
+TEST_F(MainControllerTest, TheSpinnerShowsWhileTheRequestLoadsAndHidesASecondAfterThePreviewOpens)
+{
+    auto* spinner = GetScene().FindIncludingInactive("Canvas/Loading/LoadingCircle/LoadingCircle_Image");
+    ASSERT_NE(spinner, nullptr);
+    Image* image = spinner->GetComponent<Image>();
+    EXPECT_FALSE(image->IsEnabled());
+    Host("OnPhotoPick", Request("preview.json"));
+    ASSERT_TRUE(RunUntil([&] { return image->IsEnabled(); }, 10));
+    ASSERT_TRUE(RunUntil([this] { return Logs().Has("[MainController.OnEnterPreview]"); }, 300));
+    double opened = GetPlayer().GetTime();
+    ASSERT_TRUE(RunUntil([&] { return !image->IsEnabled(); }, 120));
+    EXPECT_NEAR(GetPlayer().GetTime() - opened, 1.0, 2.0 / 60.0);
 }
 
 TEST_F(MainControllerTest, EachEntryShowsItsButtonsAndTheEditImageButtonAsksTheHostAccordingly)
@@ -354,4 +374,20 @@ TEST_F(MainControllerTest, TheBranchDocumentIsLoggedWithItsTokenMaskedAndHandedO
     {
         EXPECT_EQ(text.find("9f3c2a7be41d4c0f8a6e5b1d2c3f4a5b"), std::string::npos) << text;
     }
+}
+
+TEST_F(MainControllerTest, LeavingThePreviewClosesAnOpenAlert)
+{
+    OpenPreview("create.json");
+    auto* alert = Quorvane::Module::UI::UIAlertManager::Instance();
+    bool ran = false;
+    alert->Show("Discard your changes?", "Yes", "No", [&] { ran = true; }, [&] { ran = true; });
+    RunSeconds(0.5);
+    SceneObject* panel = GetScene().Find(ModuleScene::PathAlertPanel);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FLOAT_EQ(panel->GetTransform().GetLocalScale().x, 1.0f);
+    Host("OnBackToNative", "");
+    RunSeconds(0.5);
+    EXPECT_FLOAT_EQ(panel->GetTransform().GetLocalScale().x, 0.0f);
+    EXPECT_FALSE(ran);
 }

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/runtime/Input.h"
 #include "engine/runtime/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRaycaster.h"
+#include "module/ui/UIAlertManager.h"
 #include "tests/support/PlayerFixture.h"
 
 using namespace Quorvane::Engine;
@@ -68,4 +70,29 @@ TEST_F(ModuleSceneTest, ShownButtonsLieOnScreenAndAreTheTopmostHitAtTheirCentre)
             EXPECT_EQ(UiRaycaster::CastTop(GetScene(), rect->Center()), button) << path << " at " << size.width;
         }
     }
+}
+
+TEST_F(ModuleSceneTest, TheAlertPanelOpensTakesATapOnItsButtonAndClosesBeforeTheAction)
+{
+    auto* alert = Quorvane::Module::UI::UIAlertManager::Instance();
+    std::vector<std::string> ran;
+    alert->Show("Delete this marker?", "Delete", "Keep", [&] { ran.push_back("keep"); },
+                [&] { ran.push_back("delete"); });
+    RunSeconds(0.5);
+    SceneObject* yes = GetScene().Find("AlertCanvas/AlertPanel/ButtonYes");
+    ASSERT_NE(yes, nullptr);
+    EXPECT_EQ(GetScene().Find("AlertCanvas/AlertPanel/ButtonConfirm"), nullptr);
+    Vector2 centre = Canvas::GetScreenRect(*yes)->Center();
+    for (TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended})
+    {
+        InputFrame frame;
+        frame.touches.push_back({0, centre, {}, phase});
+        Input::Feed(frame);
+        RunFrames(1);
+    }
+    EXPECT_TRUE(ran.empty());
+    RunSeconds(0.5);
+    EXPECT_EQ(ran, (std::vector<std::string>{"delete"}));
+    // Closed, the panel no longer takes taps.
+    EXPECT_EQ(UiRaycaster::CastTop(GetScene(), centre), nullptr);
 }

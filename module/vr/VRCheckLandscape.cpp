@@ -2,6 +2,7 @@
 
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Screen.h"
+#include "module/ui/LoadingCircleController.h"
 
 namespace Quorvane::Module::VR {
 
@@ -27,8 +28,10 @@ void VRCheckLandscape::DisableVRView()
     StartTask(SwitchTo2D());
     SetActive(mRotateLandscapeView, false);
     // Leaving by the host's back command or an on-screen back button stops the watch before it
-    // could restore the control buttons; the 2D view needs them whichever way VR was left.
+    // could restore the control buttons; the 2D view needs them whichever way VR was left. A switch
+    // stopped during its pause would leave the spinner over everything.
     SetActive(mRootButtonControl, true);
+    UI::LoadingCircleController::Instance()->SetLoadingCircle(false, "");
 }
 
 Engine::Task<> VRCheckLandscape::EnableGoogleVR(Callback onFinishedCallback)
@@ -40,8 +43,9 @@ Engine::Task<> VRCheckLandscape::EnableGoogleVR(Callback onFinishedCallback)
                orientation == ScreenOrientation::LandscapeRight;
     });
     SetActive(mRotateLandscapeView, false);
-    // The loading indicator would show here, with an empty message, for the pause.
+    UI::LoadingCircleController::Instance()->SetLoadingCircle(true, "");
     co_await Engine::WaitSeconds{1.0};
+    UI::LoadingCircleController::Instance()->SetLoadingCircle(false, "");
     SetActive(mRootButtonControl, false);
     SetActive(mRootPreview, false);
     co_await SwitchToVR();
@@ -56,7 +60,12 @@ Engine::Task<> VRCheckLandscape::CheckEscapeStatus(Engine::TaskHandle enableRout
                                                    Callback onLeaveVRCallback)
 {
     co_await Engine::WaitUntil([] { return Engine::Input::GetKeyDown(Engine::KeyCode::Escape); });
-    enableRoutine.Stop();
+    if (enableRoutine.IsRunning())
+    {
+        // Stopped during its pause, the switch would leave the spinner on.
+        enableRoutine.Stop();
+        UI::LoadingCircleController::Instance()->SetLoadingCircle(false, "");
+    }
     if (onLeaveVRCallback)
     {
         onLeaveVRCallback();

@@ -3,8 +3,8 @@
 // switches to the stereo rig; while VR is on it watches the back key and leads the user out. The
 // markers, menus and camera on either side are the main controller's, reached through callbacks.
 //
-// Not built yet: the headset device settings (loading "cardboard", XR rendering on and off) and
-// the loading indicator; the switch keeps their one-frame waits and the 1 s pause.
+// Not built yet: the headset device settings (loading "cardboard", XR rendering on and off); the
+// switch keeps their one-frame waits.
 
 #include <functional>
 

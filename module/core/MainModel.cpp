@@ -320,7 +320,8 @@ Task<> MainModel::PreloadAsset(std::string url)
     {
         co_return;
     }
-    // A named wait: a temporary awaitable holding a shared handle is destroyed twice by g++ 12.
+    // Built outside the co_await: g++ 12 destroys a lambda inside one twice, releasing the
+    // request it owns twice.
     Quorvane::Engine::WaitUntil done([request] { return request->IsDone(); });
     co_await done;
     request->CacheAsset();

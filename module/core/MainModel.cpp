@@ -182,7 +182,7 @@ Task<> MainModel::ProcessJSONDataFromNative(RequestMap map)
     Log::Info("[MainModel.ProcessJSONDataFromNative] Building data = " + MaskSecrets(building, {}));
     Log::Info("[MainModel.ProcessJSONDataFromNative] Panorama data = " + MaskSecrets(panorama, {}));
     Log::Info("[MainModel.ProcessJSONDataFromNative] Marker data = " + MaskSecrets(marker, {}));
-    // One step after the other; no wait inside a condition (the compiler mishandles those).
+    // One step after the other; a step whose data does not decode ends the load.
     bool decoded = co_await ProcessBuilding(std::move(building));
     if (decoded)
     {

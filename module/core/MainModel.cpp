@@ -49,7 +49,8 @@ struct MainModel::State
     UserProfile profile;
 };
 
-namespace {
+namespace
+{
 
 template <typename Map>
 std::shared_ptr<Map> CopyOf(const std::shared_ptr<Map>& map)
@@ -58,7 +59,10 @@ std::shared_ptr<Map> CopyOf(const std::shared_ptr<Map>& map)
 }
 
 // Nested values are read as their JSON text, strings as themselves.
-std::optional<std::string> ValueText(const Json& value) { return JsonRead::AsText(value); }
+std::optional<std::string> ValueText(const Json& value)
+{
+    return JsonRead::AsText(value);
+}
 
 #ifdef _WIN32
 constexpr bool kIsWindows = true;
@@ -68,7 +72,8 @@ constexpr bool kIsWindows = false;
 
 }  // namespace
 
-MainModel::MainModel() : mCurrentBuilding(std::make_shared<BuildingInfo>()), mServices(std::make_unique<MainModelServices>())
+MainModel::MainModel()
+    : mCurrentBuilding(std::make_shared<BuildingInfo>()), mServices(std::make_unique<MainModelServices>())
 {
 }
 
@@ -195,8 +200,9 @@ Task<> MainModel::ProcessJSONDataFromNative(RequestMap map)
     if (!decoded)
     {
         // Nothing of a request that cannot be shown stays behind.
-        Log::Error("[MainModel.ProcessJSONDataFromNative] The request's data can't be decoded; "
-                   "the previous state is kept.");
+        Log::Error(
+            "[MainModel.ProcessJSONDataFromNative] The request's data can't be decoded; "
+            "the previous state is kept.");
         RollBack();
         SendFallback();
         co_return;
@@ -338,8 +344,9 @@ Task<> MainModel::HandleFlowCreateOrAppend(EntryPoint entry, RequestMap map)
     std::string fullPath = Quorvane::Engine::Application::GetPersistentDataPath() + path;
     // The photo must lie inside the data folder: "path" is outside input.
     std::filesystem::path relative(path);
-    bool escapes = std::any_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; }) ||
-                   path.find('\0') != std::string::npos;
+    bool escapes =
+        std::any_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; }) ||
+        path.find('\0') != std::string::npos;
     if (escapes)
     {
         Log::Error("[MainModel.OnReceivePreprocessDataCommand] Path [" + path + "] leaves the data folder.");
@@ -367,8 +374,9 @@ Task<> MainModel::HandleFlowCreateOrAppend(EntryPoint entry, RequestMap map)
     const Json& isTopLogo = map.at(mKeyIsTopLogo);
     if (!isTopLogo.is_boolean())
     {
-        Log::Warning("[MainModel.HandleFlowCreateOrAppend] \"isTopLogo\" is not a JSON boolean; "
-                     "the top logo stays hidden.");
+        Log::Warning(
+            "[MainModel.HandleFlowCreateOrAppend] \"isTopLogo\" is not a JSON boolean; "
+            "the top logo stays hidden.");
     }
     ProcessUISetting(entry, isTopLogo.is_boolean() && isTopLogo.get<bool>(), false);
     SendCommandToExecutePreview(EntryPoint::Create, "", fullPath);
@@ -392,9 +400,10 @@ bool MainModel::ProcessProfileInfo(const RequestMap& map)
     }
     catch (const JsonError& e)
     {
-        Log::Error(std::string("[MainModel.ProcessProfileInfo] Occur exception when decoding profile; the profile "
-                               "stays as it was. message = ") +
-                   e.what());
+        Log::Error(
+            std::string("[MainModel.ProcessProfileInfo] Occur exception when decoding profile; the profile "
+                        "stays as it was. message = ") +
+            e.what());
         return false;
     }
 }
@@ -422,7 +431,8 @@ void MainModel::SendCommandToExecutePreview(EntryPoint entry, const std::string&
 void MainModel::OnReceiveRefreshProfileCommand(const NotifyModuleRefreshProfileCommand& command)
 {
     Log::Info("[MainModel.OnReceiveRefreshProfileCommand] " +
-              MaskSecrets(command.NewProfileJSON(), FindTokens(JsonRead::TryParse(command.NewProfileJSON()).value_or(Json()))));
+              MaskSecrets(command.NewProfileJSON(),
+                          FindTokens(JsonRead::TryParse(command.NewProfileJSON()).value_or(Json()))));
     std::shared_ptr<RequestMap> map = ProcessRawJSON(command.NewProfileJSON());
     if (!map || !map->contains(mKeyProfile))
     {
@@ -437,7 +447,8 @@ void MainModel::OnReceiveRefreshProfileCommand(const NotifyModuleRefreshProfileC
 
 void MainModel::OnReceiveScanCommand(const NotifyModuleScanCommand& command)
 {
-    EventManager::Instance()->QueueEvent(std::make_shared<NotifyModuleRefreshProfileCommand>(command.DataJSON()));
+    EventManager::Instance()->QueueEvent(
+        std::make_shared<NotifyModuleRefreshProfileCommand>(command.DataJSON()));
 }
 
 // ---- Queries ----
@@ -449,7 +460,8 @@ std::string MainModel::CurrentBuildingUID() const
 
 MainModel::BuildingPtr MainModel::GetCurrentBuilding() const
 {
-    return mCurrentBuilding ? std::make_shared<BuildingInfo>(*mCurrentBuilding) : std::make_shared<BuildingInfo>();
+    return mCurrentBuilding ? std::make_shared<BuildingInfo>(*mCurrentBuilding)
+                            : std::make_shared<BuildingInfo>();
 }
 
 MainModel::BuildingPtr MainModel::GetBuildingInfo(const std::string& uid) const
@@ -457,7 +469,8 @@ MainModel::BuildingPtr MainModel::GetBuildingInfo(const std::string& uid) const
     return UtilityCollection::GetMapValue(mMapBuildingUIDToInfo.get(), uid);
 }
 
-void MainModel::GetBuildingInfo(const std::string& uid, const std::function<void(BuildingPtr)>& callback) const
+void MainModel::GetBuildingInfo(const std::string& uid,
+                                const std::function<void(BuildingPtr)>& callback) const
 {
     BuildingPtr building = GetBuildingInfo(uid);
     if (callback)
@@ -466,8 +479,9 @@ void MainModel::GetBuildingInfo(const std::string& uid, const std::function<void
     }
 }
 
-void MainModel::GetBuildingCoverUrl(const std::string& uidBuilding,
-                                    const std::function<void(std::pair<std::string, std::string>)>& callback) const
+void MainModel::GetBuildingCoverUrl(
+    const std::string& uidBuilding,
+    const std::function<void(std::pair<std::string, std::string>)>& callback) const
 {
     if (!callback)
     {
@@ -503,7 +517,8 @@ MainModel::PanoramaPtr MainModel::GetPanoramaInfo(const std::string& uid) const
     return UtilityCollection::GetMapValue(mMapPanoramaUIDToInfo.get(), uid);
 }
 
-void MainModel::GetPanoramaInfo(const std::string& uid, const std::function<void(PanoramaPtr)>& callback) const
+void MainModel::GetPanoramaInfo(const std::string& uid,
+                                const std::function<void(PanoramaPtr)>& callback) const
 {
     PanoramaPtr panorama = GetPanoramaInfo(uid);
     if (callback)
@@ -562,7 +577,10 @@ MainModel::MarkerListPtr MainModel::GetMarkersDeepClone(const std::string& uid) 
     return std::make_shared<MarkerList>(UtilityCollection::DeepClone(*GetMarkers(uid)));
 }
 
-std::string MainModel::GetUserUID() const { return mProfile.UID().value_or(""); }
+std::string MainModel::GetUserUID() const
+{
+    return mProfile.UID().value_or("");
+}
 
 bool MainModel::IsShowTopLogo(const std::string& uid) const
 {
@@ -613,10 +631,10 @@ void MainModel::UpdateMarkers(const std::string& uid, const MarkerList* dataNeed
     {
         list = std::make_shared<MarkerList>();
     }
-    auto sameId = [](const MarkerPtr& marker, const MarkerPtr& other) {
-        return marker && other && marker->ObjectID() == other->ObjectID();
-    };
-    auto text = [](const std::optional<std::string>& value) -> StandPointData::EditorAttribute {
+    auto sameId = [](const MarkerPtr& marker, const MarkerPtr& other)
+    { return marker && other && marker->ObjectID() == other->ObjectID(); };
+    auto text = [](const std::optional<std::string>& value) -> StandPointData::EditorAttribute
+    {
         if (value)
         {
             return *value;
@@ -631,7 +649,8 @@ void MainModel::UpdateMarkers(const std::string& uid, const MarkerList* dataNeed
         {
             continue;
         }
-        auto found = std::find_if(list->begin(), list->end(), [&](const MarkerPtr& m) { return sameId(m, saved); });
+        auto found =
+            std::find_if(list->begin(), list->end(), [&](const MarkerPtr& m) { return sameId(m, saved); });
         if (found == list->end())
         {
             list->push_back(saved);
@@ -639,19 +658,22 @@ void MainModel::UpdateMarkers(const std::string& uid, const MarkerList* dataNeed
             continue;
         }
         StandPointData& target = **found;
-        target.UpdateEditorAttribute(static_cast<int>(MarkerEditor::DataAction::UpdateIcon), text(saved->IconType()));
+        target.UpdateEditorAttribute(static_cast<int>(MarkerEditor::DataAction::UpdateIcon),
+                                     text(saved->IconType()));
         target.UpdateEditorAttribute(static_cast<int>(MarkerEditor::DataAction::UpdateCurrPanoUID),
                                      text(saved->CurrentPanoID()));
         target.UpdateEditorAttribute(static_cast<int>(MarkerEditor::DataAction::UpdateNextPanoUID),
                                      text(saved->NextPanoID()));
         target.UpdateEditorAttribute(static_cast<int>(MarkerEditor::DataAction::UpdateNextPanoRotation),
                                      saved->NextPanoRotation());
-        target.UpdateEditorAttribute(static_cast<int>(MarkerEditor::DataAction::UpdatePosition), saved->Position());
+        target.UpdateEditorAttribute(static_cast<int>(MarkerEditor::DataAction::UpdatePosition),
+                                     saved->Position());
         ++updates;
     }
     for (const MarkerPtr& deleted : UtilityCollection::OrEmptyIfNull(dataNeedDelete))
     {
-        auto found = std::find_if(list->begin(), list->end(), [&](const MarkerPtr& m) { return sameId(m, deleted); });
+        auto found =
+            std::find_if(list->begin(), list->end(), [&](const MarkerPtr& m) { return sameId(m, deleted); });
         if (found != list->end())
         {
             list->erase(found);
@@ -737,7 +759,8 @@ std::string MainModel::MaskSecrets(const std::string& text, const std::vector<st
 
 bool MainModel::IsPlainName(const std::string& name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
 // ---- Loading bookkeeping ----
@@ -765,8 +788,9 @@ void MainModel::SupersedeLoading()
     {
         return;
     }
-    Log::Warning("[MainModel.OnReceivePreprocessDataCommand] A new request arrived while the previous one was "
-                 "loading; the previous one is abandoned.");
+    Log::Warning(
+        "[MainModel.OnReceivePreprocessDataCommand] A new request arrived while the previous one was "
+        "loading; the previous one is abandoned.");
     for (Quorvane::Engine::TaskHandle& task : mLoadingTasks)
     {
         task.Stop();

@@ -3,14 +3,15 @@
 #include "module/core/ResourceImageRequest.h"
 #include "module/services/APIManager.h"
 
-namespace Quorvane::Module {
+namespace Quorvane::Module
+{
 
 using ResourcesManagement::ResourcesManager;
 
 std::shared_ptr<ImageRequest> MainModelServices::LoadImage(const std::string& url)
 {
-    auto handler = ResourcesManager::Instance()->Load<Engine::Texture2D>(ResourcesManager::LoaderType::Texture2DLoader,
-                                                                         url, ResourcesManager::Values());
+    auto handler = ResourcesManager::Instance()->Load<Engine::Texture2D>(
+        ResourcesManager::LoaderType::Texture2DLoader, url, ResourcesManager::Values());
     if (!handler)
     {
         return nullptr;
@@ -23,6 +24,9 @@ void MainModelServices::SetLoadingCircle(bool /*value*/, const std::string& /*me
     // The loading indicator is not part of the module yet; nothing to show.
 }
 
-void MainModelServices::InitializeServer(const std::string& serverInfo) { APIManager::Instance()->Initialize(serverInfo); }
+void MainModelServices::InitializeServer(const std::string& serverInfo)
+{
+    APIManager::Instance()->Initialize(serverInfo);
+}
 
 }  // namespace Quorvane::Module

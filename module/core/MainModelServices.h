@@ -8,7 +8,8 @@
 
 #include "module/core/ImageRequest.h"
 
-namespace Quorvane::Module {
+namespace Quorvane::Module
+{
 
 class MainModelServices
 {

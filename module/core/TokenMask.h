@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-namespace Quorvane::Module {
+namespace Quorvane::Module
+{
 
 class TokenMask
 {

@@ -4,7 +4,8 @@
 
 using Quorvane::Module::TokenMask;
 
-namespace {
+namespace
+{
 
 TEST(TokenMaskTest, HidesTheMemberValueWhereverTheKeyStands)
 {

@@ -105,6 +105,7 @@ std::shared_ptr<MainModel::RequestMap> MainModel::ProcessRawJSON(const std::stri
 {
     // Decoded before the text is logged, so that the token can be found wherever it stands.
     std::optional<Json> document;
+    bool failed = false;
     std::string error;
     try
     {
@@ -116,12 +117,13 @@ std::shared_ptr<MainModel::RequestMap> MainModel::ProcessRawJSON(const std::stri
     }
     catch (const std::exception& e)
     {
+        failed = true;
         error = TokenMask::MaskParserMessage(e.what(), text, mKeyServerInfo);
         error = TokenMask::MaskParserMessage(error, text, mKeyServerToken);
     }
-    std::vector<std::string> tokens = error.empty() ? FindTokens(*document) : std::vector<std::string>();
+    std::vector<std::string> tokens = failed ? std::vector<std::string>() : FindTokens(*document);
     Log::Info("[MainModel.ProcessRawJSON] " + MaskSecrets(text, tokens));
-    if (!error.empty())
+    if (failed)
     {
         Log::Error("[MainModel.ProcessRawJSON] Occur exception when parsing data. message = " +
                    MaskSecrets(error, tokens));

@@ -141,7 +141,9 @@ void NetworkSession::Start(const std::shared_ptr<WebRequest>& request)
     const bool hasBody = r.mHasRawBody || !r.mFormFields.empty();
     for (const auto& [name, value] : r.mRequestHeaders)
     {
-        const std::string line = value.empty() ? name + ";" : name + ": " + value;
+        std::string line = name;
+        line += value.empty() ? ";" : ": ";
+        line += value;
         transfer->headers = curl_slist_append(transfer->headers, line.c_str());
     }
     if (hasBody || r.mMethod == HttpMethod::Post)

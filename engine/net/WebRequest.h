@@ -114,7 +114,7 @@ private:
     bool mHasRawBody = false;
     std::chrono::milliseconds mConnectTimeout{15000};
     std::chrono::milliseconds mTotalTimeout{120000};
-    std::size_t mMaxBodyBytes = 256u * 1024u * 1024u;
+    std::size_t mMaxBodyBytes = std::size_t{256} * 1024 * 1024;
     bool mAllowFileUrls = false;
     CompletionCallback mOnComplete;
 

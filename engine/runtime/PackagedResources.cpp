@@ -83,7 +83,7 @@ std::string PackagedResources::FindFile(const std::string& path)
     }
     for (const char* extension : kExtensions)
     {
-        const std::string file = ResourcesFolder() + "/" + path + extension;
+        std::string file = ResourcesFolder() + "/" + path + extension;
         std::error_code error;
         if (std::filesystem::is_regular_file(file, error))
         {

@@ -10,6 +10,7 @@
 
 #include "engine/android/DesktopJavaBridge.h"
 #include "engine/android/JavaBridge.h"
+#include "engine/net/NetworkSession.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
@@ -93,6 +94,10 @@ int main(int argc, char** argv)
         Engine::JavaBridge::SetCurrent(&bridge);
         {
             Engine::Player player(std::make_unique<Engine::FixedClock>(1.0 / options->fps));
+            // The fixed clock runs frames as fast as it can; while transfers are in flight each
+            // frame gives the network a few real milliseconds, so a server on this machine answers
+            // within the frames a real device would need rather than after a 15 s wait ran out.
+            Engine::NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(5));
             Module::ModuleScene::Build(player.GetScene());
             if (Engine::GraphicsDevice::Get() != nullptr)
             {

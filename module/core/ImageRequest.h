@@ -2,8 +2,7 @@
 // One image being fetched for the resource cache, as the main model sees it: polled once per
 // frame until done (success or failure alike), then its asset is kept in the cache.
 
-namespace Quorvane::Module
-{
+namespace Quorvane::Module {
 
 class ImageRequest
 {

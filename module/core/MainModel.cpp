@@ -49,8 +49,7 @@ struct MainModel::State
     UserProfile profile;
 };
 
-namespace
-{
+namespace {
 
 template <typename Map>
 std::shared_ptr<Map> CopyOf(const std::shared_ptr<Map>& map)
@@ -59,10 +58,7 @@ std::shared_ptr<Map> CopyOf(const std::shared_ptr<Map>& map)
 }
 
 // Nested values are read as their JSON text, strings as themselves.
-std::optional<std::string> ValueText(const Json& value)
-{
-    return JsonRead::AsText(value);
-}
+std::optional<std::string> ValueText(const Json& value) { return JsonRead::AsText(value); }
 
 #ifdef _WIN32
 constexpr bool kIsWindows = true;
@@ -579,10 +575,7 @@ MainModel::MarkerListPtr MainModel::GetMarkersDeepClone(const std::string& uid) 
     return std::make_shared<MarkerList>(UtilityCollection::DeepClone(*GetMarkers(uid)));
 }
 
-std::string MainModel::GetUserUID() const
-{
-    return mProfile.UID().value_or("");
-}
+std::string MainModel::GetUserUID() const { return mProfile.UID().value_or(""); }
 
 bool MainModel::IsShowTopLogo(const std::string& uid) const
 {
@@ -633,10 +626,10 @@ void MainModel::UpdateMarkers(const std::string& uid, const MarkerList* dataNeed
     {
         list = std::make_shared<MarkerList>();
     }
-    auto sameId = [](const MarkerPtr& marker, const MarkerPtr& other)
-    { return marker && other && marker->ObjectID() == other->ObjectID(); };
-    auto text = [](const std::optional<std::string>& value) -> StandPointData::EditorAttribute
-    {
+    auto sameId = [](const MarkerPtr& marker, const MarkerPtr& other) {
+        return marker && other && marker->ObjectID() == other->ObjectID();
+    };
+    auto text = [](const std::optional<std::string>& value) -> StandPointData::EditorAttribute {
         if (value)
         {
             return *value;
@@ -779,10 +772,7 @@ void MainModel::BeginRequest()
     mSnapshot = std::move(state);
 }
 
-void MainModel::StartLoadingTask(Task<> task)
-{
-    mLoadingTasks.push_back(StartTask(std::move(task)));
-}
+void MainModel::StartLoadingTask(Task<> task) { mLoadingTasks.push_back(StartTask(std::move(task))); }
 
 void MainModel::SupersedeLoading()
 {

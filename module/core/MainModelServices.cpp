@@ -3,8 +3,7 @@
 #include "module/core/ResourceImageRequest.h"
 #include "module/services/APIManager.h"
 
-namespace Quorvane::Module
-{
+namespace Quorvane::Module {
 
 using ResourcesManagement::ResourcesManager;
 

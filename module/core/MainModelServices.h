@@ -8,8 +8,7 @@
 
 #include "module/core/ImageRequest.h"
 
-namespace Quorvane::Module
-{
+namespace Quorvane::Module {
 
 class MainModelServices
 {

@@ -8,8 +8,7 @@
 #include "module/core/ImageRequest.h"
 #include "module/resources/ResourcesManager.h"
 
-namespace Quorvane::Module
-{
+namespace Quorvane::Module {
 
 class ResourceImageRequest : public ImageRequest
 {

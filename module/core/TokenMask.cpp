@@ -1,15 +1,10 @@
 #include "module/core/TokenMask.h"
 
-namespace Quorvane::Module
-{
+namespace Quorvane::Module {
 
-namespace
-{
+namespace {
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 std::size_t SkipSpaces(const std::string& text, std::size_t at)
 {

@@ -7,8 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Quorvane::Module
-{
+namespace Quorvane::Module {
 
 class TokenMask
 {

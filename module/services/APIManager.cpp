@@ -148,7 +148,7 @@ void APIManager::SendRequestTemplate(const std::string& apiUrl, APICustomCode co
         [self, origin, code, finish = std::move(finishCallback)](WebRequest& done)
         {
             APIManager* manager = self.Get();
-            const auto mask = [manager](std::string text)
+            const auto mask = [manager](const std::string& text)
             { return manager != nullptr ? manager->Mask(text) : text; };
             if (!done.HasResponse())
             {
@@ -259,7 +259,10 @@ Quorvane::Engine::Task<> APIManager::UpdateMarkersAsync(Json newDataCreate,
                     }
                     sent += taken;
                     const std::string text = JsonWrite::Compact(batch);
-                    Log::Info(Mask(origin + "JSON = " + text));
+                    std::string line = origin;
+                    line += "JSON = ";
+                    line += text;
+                    Log::Info(Mask(std::move(line)));
                     request.SetRawBody(text);
                 },
                 finish);
@@ -298,7 +301,7 @@ void APIManager::UpdatePanoramaDefaultRotation(const std::string& uidPano, const
     SendRequestTemplate(
         mServerUrl + "/api/v2/panoramas", APICustomCode::UpdatePanoramaRotation, HttpMethod::Put,
         [&](WebRequest& request) { request.AddFormField(uidPano, dataJSON); },
-        [callbackFinish = std::move(callbackFinish)](APICustomCode, bool success, std::string)
+        [callbackFinish = std::move(callbackFinish)](APICustomCode, bool success, const std::string&)
         {
             if (callbackFinish)
             {

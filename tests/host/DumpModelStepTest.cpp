@@ -12,8 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-namespace
-{
+namespace {
 
 std::string ReadFile(const std::string& path)
 {

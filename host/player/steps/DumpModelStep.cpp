@@ -6,11 +6,9 @@
 #include "host/player/steps/DumpSteps.h"
 #include "module/core/MainModel.h"
 
-namespace Quorvane::Host
-{
+namespace Quorvane::Host {
 
-namespace
-{
+namespace {
 
 const char* EntryName(MainModel::EntryPoint entry)
 {
@@ -68,11 +66,9 @@ nlohmann::ordered_json DescribeModel(const StepContext& context)
 
 void RegisterDumpModelStep(StepRegistry& /*registry*/)
 {
-    AddDumpHandler("model",
-                   [](StepContext& context) {
-                       context.output.WriteRecord(Engine::Time::FrameCount(), Engine::Time::Now(),
-                                                  DescribeModel(context));
-                   });
+    AddDumpHandler("model", [](StepContext& context) {
+        context.output.WriteRecord(Engine::Time::FrameCount(), Engine::Time::Now(), DescribeModel(context));
+    });
 }
 
 }  // namespace Quorvane::Host

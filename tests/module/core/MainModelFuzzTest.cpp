@@ -12,8 +12,7 @@
 using Quorvane::Engine::Json;
 using Quorvane::Testing::MainModelFixture;
 
-namespace
-{
+namespace {
 
 class MainModelFuzzTest : public MainModelFixture
 {

@@ -17,8 +17,7 @@ using Quorvane::Engine::Vector3;
 using Quorvane::Module::StandPoint::StandPointData;
 using Quorvane::Testing::MainModelFixture;
 
-namespace
-{
+namespace {
 
 using Strings = std::vector<std::string>;
 
@@ -148,15 +147,13 @@ TEST_F(MainModelTest, AnImageAlreadyCachedCostsNoFrame)
 TEST_F(MainModelTest, DownloadsEachDistinctImageOnceAndKeepsRecordsWhoseImageFailed)
 {
     Quorvane::Tests::TestHttpServer server;
-    server.On("GET", "*",
-              [](const Quorvane::Tests::RecordedRequest& request)
-              {
-                  if (request.target.rfind("/missing/", 0) == 0)
-                  {
-                      return Quorvane::Tests::TestReply{404, "no such thumbnail"};
-                  }
-                  return Quorvane::Tests::TestReply{200, "\xFF\xD8\xFF\xD9", "image/jpeg"};
-              });
+    server.On("GET", "*", [](const Quorvane::Tests::RecordedRequest& request) {
+        if (request.target.rfind("/missing/", 0) == 0)
+        {
+            return Quorvane::Tests::TestReply{404, "no such thumbnail"};
+        }
+        return Quorvane::Tests::TestReply{200, "\xFF\xD8\xFF\xD9", "image/jpeg"};
+    });
     mServer = server.BaseUrl();
     Quorvane::Engine::NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(2));
     mServices->mImageFrames = -1;
@@ -512,8 +509,7 @@ TEST_F(MainModelTest, UpdatesMergeSavedMarkersAndRotations)
 
 TEST_F(MainModelTest, ScanAndRefreshReplaceTheProfileOnlyWhenItDecodes)
 {
-    auto refresh = [&](const std::string& text)
-    {
+    auto refresh = [&](const std::string& text) {
         mBus->QueueEvent(std::make_shared<NotifyModuleRefreshProfileCommand>(text));
         RunFrames(1);
     };

@@ -23,8 +23,7 @@
 #include "module/core/commands/NotifyModulePreprocessDataCommand.h"
 #include "tests/support/PlayerFixture.h"
 
-namespace Quorvane::Testing
-{
+namespace Quorvane::Testing {
 
 // Finishes a given number of frames after it was asked for.
 class FakeImageRequest : public Module::ImageRequest
@@ -115,22 +114,19 @@ protected:
         mBus = Module::EventRelative::EventManager::Instance();
         using Module::EventRelative::EventDelegate;
         mBus->AddListener(EventDelegate<NotifyMainControllerUpdatePanoramaUIDCommand>(
-            this, "uid",
-            [this](const NotifyMainControllerUpdatePanoramaUIDCommand& command) {
+            this, "uid", [this](const NotifyMainControllerUpdatePanoramaUIDCommand& command) {
                 mOpened.push_back({command.PanoUID(), "", {}, false, Engine::Time::FrameCount()});
             }));
-        mBus->AddListener(
-            EventDelegate<NotifyModulePhotoPickCommand>(this, "pick",
-                                                        [this](const NotifyModulePhotoPickCommand& command)
-                                                        {
-                                                            // The pair always comes in this order: a pick
-                                                            // without a UID before it is a fault.
-                                                            ASSERT_FALSE(mOpened.empty());
-                                                            ASSERT_FALSE(mOpened.back().picked);
-                                                            mOpened.back().picked = true;
-                                                            mOpened.back().path = command.PanoPath();
-                                                            mOpened.back().markers = command.Markers();
-                                                        }));
+        mBus->AddListener(EventDelegate<NotifyModulePhotoPickCommand>(
+            this, "pick", [this](const NotifyModulePhotoPickCommand& command) {
+                // The pair always comes in this order: a pick
+                // without a UID before it is a fault.
+                ASSERT_FALSE(mOpened.empty());
+                ASSERT_FALSE(mOpened.back().picked);
+                mOpened.back().picked = true;
+                mOpened.back().path = command.PanoPath();
+                mOpened.back().markers = command.Markers();
+            }));
     }
     ~MainModelFixture() override { Engine::Application::SetPersistentDataPath(mPreviousData); }
 

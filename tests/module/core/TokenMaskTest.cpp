@@ -4,8 +4,7 @@
 
 using Quorvane::Module::TokenMask;
 
-namespace
-{
+namespace {
 
 TEST(TokenMaskTest, HidesTheMemberValueWhereverTheKeyStands)
 {

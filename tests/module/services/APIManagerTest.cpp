@@ -261,6 +261,24 @@ TEST_F(APIManagerTest, ASaveWithNothingToSendSucceedsAtOnce)
     EXPECT_EQ(mServer.RequestCount(), 0u);
 }
 
+TEST_F(APIManagerTest, TwoSavesInFlightKeepTheirOwnCountsAndResponses)
+{
+    StandPointData::MarkerMap none;
+    SaveResult good;
+    SaveResult bad;
+    Api().UpdateMarkers(Json{{"count", 1}, {"panoramaId", "A"}, {"markers", R"([{"objectId":"a"}])"}}, {},
+                        none, {}, Recorder(good));
+    Api().UpdateMarkers(Json{{"count", 1}, {"panoramaId", "FAIL"}, {"markers", "[]"}}, {}, none, {},
+                        Recorder(bad));
+    ASSERT_TRUE(RunUntil([&] { return good.called; }, 600));
+    EXPECT_TRUE(good.success);
+    EXPECT_EQ(good.responses, (std::vector<std::string>{R"([{"objectId":"srv-A-1"}])"}));
+    EXPECT_FALSE(bad.called);
+    ASSERT_TRUE(RunUntil([&] { return bad.called; }, 1200));
+    EXPECT_FALSE(bad.success);
+    EXPECT_EQ(bad.responses, (std::vector<std::string>{"create failed"}));
+}
+
 TEST_F(APIManagerTest, AFailingCreateStillLandsInTheListAndTheSaveFailsAfterFifteenSeconds)
 {
     StandPointData::MarkerMap updates = Updates(11);

@@ -68,7 +68,8 @@ constexpr bool kIsWindows = false;
 
 }  // namespace
 
-MainModel::MainModel() : mCurrentBuilding(std::make_shared<BuildingInfo>()), mServices(std::make_unique<MainModelServices>())
+MainModel::MainModel()
+    : mCurrentBuilding(std::make_shared<BuildingInfo>()), mServices(std::make_unique<MainModelServices>())
 {
 }
 
@@ -100,6 +101,7 @@ std::shared_ptr<MainModel::RequestMap> MainModel::ProcessRawJSON(const std::stri
 {
     // Decoded before the text is logged, so that the token can be found wherever it stands.
     std::optional<Json> document;
+    bool failed = false;
     std::string error;
     try
     {
@@ -111,12 +113,13 @@ std::shared_ptr<MainModel::RequestMap> MainModel::ProcessRawJSON(const std::stri
     }
     catch (const std::exception& e)
     {
+        failed = true;
         error = TokenMask::MaskParserMessage(e.what(), text, mKeyServerInfo);
         error = TokenMask::MaskParserMessage(error, text, mKeyServerToken);
     }
-    std::vector<std::string> tokens = error.empty() ? FindTokens(*document) : std::vector<std::string>();
+    std::vector<std::string> tokens = failed ? std::vector<std::string>() : FindTokens(*document);
     Log::Info("[MainModel.ProcessRawJSON] " + MaskSecrets(text, tokens));
-    if (!error.empty())
+    if (failed)
     {
         Log::Error("[MainModel.ProcessRawJSON] Occur exception when parsing data. message = " +
                    MaskSecrets(error, tokens));
@@ -182,7 +185,7 @@ Task<> MainModel::ProcessJSONDataFromNative(RequestMap map)
     Log::Info("[MainModel.ProcessJSONDataFromNative] Building data = " + MaskSecrets(building, {}));
     Log::Info("[MainModel.ProcessJSONDataFromNative] Panorama data = " + MaskSecrets(panorama, {}));
     Log::Info("[MainModel.ProcessJSONDataFromNative] Marker data = " + MaskSecrets(marker, {}));
-    // One step after the other; no wait inside a condition (the compiler mishandles those).
+    // One step after the other; a step whose data does not decode ends the load.
     bool decoded = co_await ProcessBuilding(std::move(building));
     if (decoded)
     {
@@ -195,8 +198,9 @@ Task<> MainModel::ProcessJSONDataFromNative(RequestMap map)
     if (!decoded)
     {
         // Nothing of a request that cannot be shown stays behind.
-        Log::Error("[MainModel.ProcessJSONDataFromNative] The request's data can't be decoded; "
-                   "the previous state is kept.");
+        Log::Error(
+            "[MainModel.ProcessJSONDataFromNative] The request's data can't be decoded; "
+            "the previous state is kept.");
         RollBack();
         SendFallback();
         co_return;
@@ -320,7 +324,8 @@ Task<> MainModel::PreloadAsset(std::string url)
     {
         co_return;
     }
-    // A named wait: a temporary awaitable holding a shared handle is destroyed twice by g++ 12.
+    // Built outside the co_await: g++ 12 destroys a lambda inside one twice, releasing the
+    // request it owns twice.
     Quorvane::Engine::WaitUntil done([request] { return request->IsDone(); });
     co_await done;
     request->CacheAsset();
@@ -337,8 +342,9 @@ Task<> MainModel::HandleFlowCreateOrAppend(EntryPoint entry, RequestMap map)
     std::string fullPath = Quorvane::Engine::Application::GetPersistentDataPath() + path;
     // The photo must lie inside the data folder: "path" is outside input.
     std::filesystem::path relative(path);
-    bool escapes = std::any_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; }) ||
-                   path.find('\0') != std::string::npos;
+    bool escapes =
+        std::any_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; }) ||
+        path.find('\0') != std::string::npos;
     if (escapes)
     {
         Log::Error("[MainModel.OnReceivePreprocessDataCommand] Path [" + path + "] leaves the data folder.");
@@ -366,8 +372,9 @@ Task<> MainModel::HandleFlowCreateOrAppend(EntryPoint entry, RequestMap map)
     const Json& isTopLogo = map.at(mKeyIsTopLogo);
     if (!isTopLogo.is_boolean())
     {
-        Log::Warning("[MainModel.HandleFlowCreateOrAppend] \"isTopLogo\" is not a JSON boolean; "
-                     "the top logo stays hidden.");
+        Log::Warning(
+            "[MainModel.HandleFlowCreateOrAppend] \"isTopLogo\" is not a JSON boolean; "
+            "the top logo stays hidden.");
     }
     ProcessUISetting(entry, isTopLogo.is_boolean() && isTopLogo.get<bool>(), false);
     SendCommandToExecutePreview(EntryPoint::Create, "", fullPath);
@@ -391,9 +398,10 @@ bool MainModel::ProcessProfileInfo(const RequestMap& map)
     }
     catch (const JsonError& e)
     {
-        Log::Error(std::string("[MainModel.ProcessProfileInfo] Occur exception when decoding profile; the profile "
-                               "stays as it was. message = ") +
-                   e.what());
+        Log::Error(
+            std::string("[MainModel.ProcessProfileInfo] Occur exception when decoding profile; the profile "
+                        "stays as it was. message = ") +
+            e.what());
         return false;
     }
 }
@@ -421,7 +429,8 @@ void MainModel::SendCommandToExecutePreview(EntryPoint entry, const std::string&
 void MainModel::OnReceiveRefreshProfileCommand(const NotifyModuleRefreshProfileCommand& command)
 {
     Log::Info("[MainModel.OnReceiveRefreshProfileCommand] " +
-              MaskSecrets(command.NewProfileJSON(), FindTokens(JsonRead::TryParse(command.NewProfileJSON()).value_or(Json()))));
+              MaskSecrets(command.NewProfileJSON(),
+                          FindTokens(JsonRead::TryParse(command.NewProfileJSON()).value_or(Json()))));
     std::shared_ptr<RequestMap> map = ProcessRawJSON(command.NewProfileJSON());
     if (!map || !map->contains(mKeyProfile))
     {
@@ -436,7 +445,8 @@ void MainModel::OnReceiveRefreshProfileCommand(const NotifyModuleRefreshProfileC
 
 void MainModel::OnReceiveScanCommand(const NotifyModuleScanCommand& command)
 {
-    EventManager::Instance()->QueueEvent(std::make_shared<NotifyModuleRefreshProfileCommand>(command.DataJSON()));
+    EventManager::Instance()->QueueEvent(
+        std::make_shared<NotifyModuleRefreshProfileCommand>(command.DataJSON()));
 }
 
 // ---- Queries ----
@@ -448,7 +458,8 @@ std::string MainModel::CurrentBuildingUID() const
 
 MainModel::BuildingPtr MainModel::GetCurrentBuilding() const
 {
-    return mCurrentBuilding ? std::make_shared<BuildingInfo>(*mCurrentBuilding) : std::make_shared<BuildingInfo>();
+    return mCurrentBuilding ? std::make_shared<BuildingInfo>(*mCurrentBuilding)
+                            : std::make_shared<BuildingInfo>();
 }
 
 MainModel::BuildingPtr MainModel::GetBuildingInfo(const std::string& uid) const
@@ -456,7 +467,8 @@ MainModel::BuildingPtr MainModel::GetBuildingInfo(const std::string& uid) const
     return UtilityCollection::GetMapValue(mMapBuildingUIDToInfo.get(), uid);
 }
 
-void MainModel::GetBuildingInfo(const std::string& uid, const std::function<void(BuildingPtr)>& callback) const
+void MainModel::GetBuildingInfo(const std::string& uid,
+                                const std::function<void(BuildingPtr)>& callback) const
 {
     BuildingPtr building = GetBuildingInfo(uid);
     if (callback)
@@ -465,8 +477,9 @@ void MainModel::GetBuildingInfo(const std::string& uid, const std::function<void
     }
 }
 
-void MainModel::GetBuildingCoverUrl(const std::string& uidBuilding,
-                                    const std::function<void(std::pair<std::string, std::string>)>& callback) const
+void MainModel::GetBuildingCoverUrl(
+    const std::string& uidBuilding,
+    const std::function<void(std::pair<std::string, std::string>)>& callback) const
 {
     if (!callback)
     {
@@ -502,7 +515,8 @@ MainModel::PanoramaPtr MainModel::GetPanoramaInfo(const std::string& uid) const
     return UtilityCollection::GetMapValue(mMapPanoramaUIDToInfo.get(), uid);
 }
 
-void MainModel::GetPanoramaInfo(const std::string& uid, const std::function<void(PanoramaPtr)>& callback) const
+void MainModel::GetPanoramaInfo(const std::string& uid,
+                                const std::function<void(PanoramaPtr)>& callback) const
 {
     PanoramaPtr panorama = GetPanoramaInfo(uid);
     if (callback)
@@ -630,7 +644,8 @@ void MainModel::UpdateMarkers(const std::string& uid, const MarkerList* dataNeed
         {
             continue;
         }
-        auto found = std::find_if(list->begin(), list->end(), [&](const MarkerPtr& m) { return sameId(m, saved); });
+        auto found =
+            std::find_if(list->begin(), list->end(), [&](const MarkerPtr& m) { return sameId(m, saved); });
         if (found == list->end())
         {
             list->push_back(saved);
@@ -638,19 +653,22 @@ void MainModel::UpdateMarkers(const std::string& uid, const MarkerList* dataNeed
             continue;
         }
         StandPointData& target = **found;
-        target.UpdateEditorAttribute(static_cast<int>(MarkerEditor::DataAction::UpdateIcon), text(saved->IconType()));
+        target.UpdateEditorAttribute(static_cast<int>(MarkerEditor::DataAction::UpdateIcon),
+                                     text(saved->IconType()));
         target.UpdateEditorAttribute(static_cast<int>(MarkerEditor::DataAction::UpdateCurrPanoUID),
                                      text(saved->CurrentPanoID()));
         target.UpdateEditorAttribute(static_cast<int>(MarkerEditor::DataAction::UpdateNextPanoUID),
                                      text(saved->NextPanoID()));
         target.UpdateEditorAttribute(static_cast<int>(MarkerEditor::DataAction::UpdateNextPanoRotation),
                                      saved->NextPanoRotation());
-        target.UpdateEditorAttribute(static_cast<int>(MarkerEditor::DataAction::UpdatePosition), saved->Position());
+        target.UpdateEditorAttribute(static_cast<int>(MarkerEditor::DataAction::UpdatePosition),
+                                     saved->Position());
         ++updates;
     }
     for (const MarkerPtr& deleted : UtilityCollection::OrEmptyIfNull(dataNeedDelete))
     {
-        auto found = std::find_if(list->begin(), list->end(), [&](const MarkerPtr& m) { return sameId(m, deleted); });
+        auto found =
+            std::find_if(list->begin(), list->end(), [&](const MarkerPtr& m) { return sameId(m, deleted); });
         if (found != list->end())
         {
             list->erase(found);
@@ -736,7 +754,8 @@ std::string MainModel::MaskSecrets(const std::string& text, const std::vector<st
 
 bool MainModel::IsPlainName(const std::string& name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
 // ---- Loading bookkeeping ----
@@ -753,10 +772,7 @@ void MainModel::BeginRequest()
     mSnapshot = std::move(state);
 }
 
-void MainModel::StartLoadingTask(Task<> task)
-{
-    mLoadingTasks.push_back(StartTask(std::move(task)));
-}
+void MainModel::StartLoadingTask(Task<> task) { mLoadingTasks.push_back(StartTask(std::move(task))); }
 
 void MainModel::SupersedeLoading()
 {
@@ -764,8 +780,9 @@ void MainModel::SupersedeLoading()
     {
         return;
     }
-    Log::Warning("[MainModel.OnReceivePreprocessDataCommand] A new request arrived while the previous one was "
-                 "loading; the previous one is abandoned.");
+    Log::Warning(
+        "[MainModel.OnReceivePreprocessDataCommand] A new request arrived while the previous one was "
+        "loading; the previous one is abandoned.");
     for (Quorvane::Engine::TaskHandle& task : mLoadingTasks)
     {
         task.Stop();

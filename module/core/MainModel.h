@@ -151,7 +151,8 @@ private:
 
     void ProcessUISetting(EntryPoint entry, bool isShowTopLogoOffline, bool isShowEditorButton);
     bool ProcessProfileInfo(const RequestMap& map);
-    void SendCommandToExecutePreview(EntryPoint entry, const std::string& nowPanoUID, const std::string& imagePath);
+    void SendCommandToExecutePreview(EntryPoint entry, const std::string& nowPanoUID,
+                                     const std::string& imagePath);
     void SendFallback() { SendCommandToExecutePreview(EntryPoint::Create, "", ""); }
 
     // The keys a request must hold for an entry point, in the order of the check.

@@ -10,8 +10,8 @@ using ResourcesManagement::ResourcesManager;
 
 std::shared_ptr<ImageRequest> MainModelServices::LoadImage(const std::string& url)
 {
-    auto handler = ResourcesManager::Instance()->Load<Engine::Texture2D>(ResourcesManager::LoaderType::Texture2DLoader,
-                                                                         url, ResourcesManager::Values());
+    auto handler = ResourcesManager::Instance()->Load<Engine::Texture2D>(
+        ResourcesManager::LoaderType::Texture2DLoader, url, ResourcesManager::Values());
     if (!handler)
     {
         return nullptr;
@@ -24,6 +24,9 @@ void MainModelServices::SetLoadingCircle(bool value, const std::string& message)
     UI::LoadingCircleController::Instance()->SetLoadingCircle(value, message);
 }
 
-void MainModelServices::InitializeServer(const std::string& serverInfo) { APIManager::Instance()->Initialize(serverInfo); }
+void MainModelServices::InitializeServer(const std::string& serverInfo)
+{
+    APIManager::Instance()->Initialize(serverInfo);
+}
 
 }  // namespace Quorvane::Module

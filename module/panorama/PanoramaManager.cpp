@@ -378,15 +378,18 @@ Task<> PanoramaManager::StartSetCardboardView(std::string path, ShaderPtr /*shad
     CleanCurrentSkyBox(left ? left->GetMaterial() : nullptr);
     CleanCurrentSkyBox(right ? right->GetMaterial() : nullptr);
     TexturePtr picture;
-    co_await DownloadTexture(path, [&picture](TexturePtr texture) { picture = std::move(texture); });
+    // Callbacks are named before the co_await: g++ 12 may destroy temporaries of a co_await
+    // expression twice.
+    std::function<void(TexturePtr)> keepPicture = [&picture](TexturePtr texture) { picture = std::move(texture); };
+    co_await DownloadTexture(path, std::move(keepPicture));
     if (picture == nullptr)
     {
         Log::Error("[PanoramaManager.StartSetCardboardView] Can not fin resource [" + path + "]");
         co_return;
     }
     std::vector<TexturePtr> halves;
-    co_await SetTextureOneByOneIntoTwoByOne(
-        picture, nullptr, false, [&halves](std::vector<TexturePtr> list) { halves = std::move(list); });
+    TextureListCallback keepHalves = [&halves](std::vector<TexturePtr> list) { halves = std::move(list); };
+    co_await SetTextureOneByOneIntoTwoByOne(picture, nullptr, false, std::move(keepHalves));
     if (halves.size() != 2)
     {
         co_return;
@@ -426,9 +429,8 @@ Task<> PanoramaManager::SetTextureOneByOneIntoTwelve(TexturePtr input, ShaderPtr
 {
     Once<std::vector<TexturePtr>> deliver(std::move(callback));
     std::vector<TexturePtr> collected;
-    co_await SetTextureOneByOneIntoTwoByOne(std::move(input), nullptr, true,
-                                            [&collected](std::vector<TexturePtr> list)
-                                            { collected = std::move(list); });
+    TextureListCallback keepHalves = [&collected](std::vector<TexturePtr> list) { collected = std::move(list); };
+    co_await SetTextureOneByOneIntoTwoByOne(std::move(input), nullptr, true, std::move(keepHalves));
     if (collected.size() != 2)
     {
         deliver({});

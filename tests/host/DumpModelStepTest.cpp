@@ -24,7 +24,8 @@ std::string ReadFile(const std::string& path)
 
 std::vector<nlohmann::json> RunScript(const std::string& script, const std::string& options, int& status)
 {
-    std::string base = (std::filesystem::temp_directory_path() / ("dump-model-" + std::to_string(::getpid()))).string();
+    std::string base =
+        (std::filesystem::temp_directory_path() / ("dump-model-" + std::to_string(::getpid()))).string();
     std::ofstream(base + ".jsonl") << script;
     std::string command = std::string(QUORVANE_PLAYER_PATH) + " --script " + base + ".jsonl --out " + base +
                           ".out " + options + " 2> " + base + ".err";

@@ -21,16 +21,26 @@ protected:
     std::map<std::string, Json> mBases;
 
     // Generated strings may hold bytes that are not UTF-8; the writer replaces them.
-    static std::string Dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+    static std::string Dump(const Json& value)
+    {
+        return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
 
     int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(mRandom); }
     bool Chance(int percent) { return Pick(100) < percent; }
 
     std::string RandomText()
     {
-        static const std::vector<std::string> words = {
-            "", " ", "null", "true", "0", "-1", "1e400", "PnLiving01", "Bq7LmK2xPa", "/Quorvane", "../..", "{", "[",
-            "{\"objectId\":\"x\"}", "[{}]", "\"", "\\", "\xC3\xA9t\xC3\xA9", "\xFF\xFE", std::string("a\0b", 3)};
+        static const std::vector<std::string> words = {"",           " ",
+                                                       "null",       "true",
+                                                       "0",          "-1",
+                                                       "1e400",      "PnLiving01",
+                                                       "Bq7LmK2xPa", "/Quorvane",
+                                                       "../..",      "{",
+                                                       "[",          "{\"objectId\":\"x\"}",
+                                                       "[{}]",       "\"",
+                                                       "\\",         "\xC3\xA9t\xC3\xA9",
+                                                       "\xFF\xFE",   std::string("a\0b", 3)};
         return words[static_cast<std::size_t>(Pick(static_cast<int>(words.size())))];
     }
 
@@ -61,9 +71,9 @@ protected:
             case 7:
             {
                 Json object = Json::object();
-                static const std::vector<std::string> keys = {"objectId", "currentPanoramaId", "thumbnail", "index",
-                                                              "position", "panoramaRotation", "permission",
-                                                              "customSetting", "x", "photo"};
+                static const std::vector<std::string> keys = {
+                    "objectId",         "currentPanoramaId", "thumbnail",     "index", "position",
+                    "panoramaRotation", "permission",        "customSetting", "x",     "photo"};
                 for (int i = Pick(4); i > 0; --i)
                 {
                     object[keys[static_cast<std::size_t>(Pick(static_cast<int>(keys.size())))]] =
@@ -108,8 +118,8 @@ protected:
     // A request whose panorama UIDs carry the round's tag, so a mix of two requests shows.
     std::string Generate(int round)
     {
-        static const std::vector<std::string> bases = {"preview.json", "preview.json", "create.json", "append.json",
-                                                       "broken/duplicate-panorama-ids.json"};
+        static const std::vector<std::string> bases = {"preview.json", "preview.json", "create.json",
+                                                       "append.json", "broken/duplicate-panorama-ids.json"};
         const std::string& base = bases[static_cast<std::size_t>(Pick(static_cast<int>(bases.size())))];
         if (!mBases.contains(base))
         {
@@ -196,8 +206,8 @@ TEST_F(MainModelFuzzTest, GeneratedRequestsAlwaysEndInAPreviewAndNeverMixRequest
             RunFrames(Pick(4));
             Send(Generate(round + 1000));
         }
-        ASSERT_TRUE(RunUntil([&] { return !mModel->IsLoading() && mOpened.size() > before && mOpened.back().picked; },
-                             200))
+        ASSERT_TRUE(RunUntil(
+            [&] { return !mModel->IsLoading() && mOpened.size() > before && mOpened.back().picked; }, 200))
             << text;
         CheckConsistent();
         ASSERT_FALSE(AnyLogHas("9f3c2a7be41d4c0f8a6e5b1d2c3f4a5b")) << text;

@@ -38,7 +38,8 @@ TEST_F(MainModelTest, PreviewLoadsTheBuildingAndOpensTheCurrentPanoramaWithItsMa
     EXPECT_EQ(mModel->GetMarkers("PnLiving01"), mModel->GetMarkers("PnLiving01"));
 
     EXPECT_EQ(mModel->CurrentBuildingUID(), "Bq7LmK2xPa");
-    EXPECT_EQ(mModel->GetBuildingInfo("Bq7LmK2xPa")->GetName(), std::optional<std::string>("Harbour View Residence"));
+    EXPECT_EQ(mModel->GetBuildingInfo("Bq7LmK2xPa")->GetName(),
+              std::optional<std::string>("Harbour View Residence"));
     EXPECT_EQ(PanoramaIds(), (Strings{"PnLiving01", "PnCourt02", "PnStreet03"}));
     EXPECT_EQ(MarkerIds("PnLiving01"), (Strings{"MkA1", "MkA2", "MkA3"}));
     EXPECT_EQ(MarkerIds("PnCourt02"), (Strings{"MkB1", "MkB2"}));
@@ -65,7 +66,9 @@ TEST_F(MainModelTest, PreviewLoadsTheBuildingAndOpensTheCurrentPanoramaWithItsMa
     EXPECT_EQ(Json::parse(mServices->mServerInfo[0])["Quorvane-Token"], kToken);
 
     EXPECT_EQ(Logs().CountPrefix("[MainModel.ProcessRawJSON] {"), 1);
-    EXPECT_EQ(Logs().CountPrefix("[MainModel.ProcessJSONDataFromNative] Building data = {\"objectId\":\"Bq7LmK2xPa\""), 1);
+    EXPECT_EQ(Logs().CountPrefix(
+                  "[MainModel.ProcessJSONDataFromNative] Building data = {\"objectId\":\"Bq7LmK2xPa\""),
+              1);
     EXPECT_EQ(Logs().CountPrefix("[MainModel.ProcessJSONDataFromNative] Panorama data = [{"), 1);
     EXPECT_EQ(Logs().CountPrefix("[MainModel.ProcessJSONDataFromNative] Marker data = [{"), 1);
     EXPECT_FALSE(AnyLogHas("9f3c2a7be41d4c0f8a6e5b1d2c3f4a5b"));
@@ -82,7 +85,8 @@ TEST_F(MainModelTest, BuildingCoverIsTheFirstPanoramaWithTheSmallestIndex)
 
     ASSERT_EQ(covers.size(), 2u);
     EXPECT_EQ(covers[0], (std::pair<std::string, std::string>{"Bq7LmK2xPa", ""}));
-    EXPECT_EQ(covers[1], (std::pair<std::string, std::string>{"Bq7LmK2xPa", mServer + "/thumbnails/PnCourt02.jpg"}));
+    EXPECT_EQ(covers[1],
+              (std::pair<std::string, std::string>{"Bq7LmK2xPa", mServer + "/thumbnails/PnCourt02.jpg"}));
 }
 
 TEST_F(MainModelTest, ImagesAreFetchedOneAtATimeAndEachRecordEntersTheMapsAfterItsImage)
@@ -97,9 +101,9 @@ TEST_F(MainModelTest, ImagesAreFetchedOneAtATimeAndEachRecordEntersTheMapsAfterI
     {
         urls.push_back(load.url.substr(mServer.size()));
     }
-    EXPECT_EQ(urls, (Strings{"/thumbnails/PnLiving01.jpg", "/thumbnails/PnCourt02.jpg", "/thumbnails/PnStreet03.jpg",
-                             "/photos/sofa.jpg", "/photos/lamp.jpg", "/photos/sofa.jpg", "/photos/lamp.jpg",
-                             "/photos/bench.jpg"}));
+    EXPECT_EQ(urls, (Strings{"/thumbnails/PnLiving01.jpg", "/thumbnails/PnCourt02.jpg",
+                             "/thumbnails/PnStreet03.jpg", "/photos/sofa.jpg", "/photos/lamp.jpg",
+                             "/photos/sofa.jpg", "/photos/lamp.jpg", "/photos/bench.jpg"}));
     std::vector<std::size_t> panoramas;
     std::vector<std::size_t> markers;
     for (const auto& load : mServices->mLoads)
@@ -211,12 +215,14 @@ TEST_F(MainModelTest, TextThatIsNotARequestObjectFallsBackWithItsLogLine)
         int rawJsonLines;
     };
     std::vector<Case> cases = {
-        {Request("broken/not-json.txt"), "[MainModel.ProcessRawJSON] Occur exception when parsing data. message = ", 2},
+        {Request("broken/not-json.txt"),
+         "[MainModel.ProcessRawJSON] Occur exception when parsing data. message = ", 2},
         {Request("broken/not-object.json"),
          "[MainModel.ProcessRawJSON] Occur exception when parsing data. message = ", 2},
         {"null", "[MainModel.ProcessRawJSON] Current JSON is invalid", 2},
         {"", "[MainModel.ProcessRawJSON] Current JSON is invalid", 2},
-        {"{\"currentPanoId\": \"PnLiving01\"}", "[Utility.IsContainsKey] Current data map doesn't contain key = flow", 1},
+        {"{\"currentPanoId\": \"PnLiving01\"}",
+         "[Utility.IsContainsKey] Current data map doesn't contain key = flow", 1},
     };
     bool maskedCutOffRequest = false;
     for (const Case& c : cases)
@@ -250,7 +256,8 @@ TEST_F(MainModelTest, EveryMissingKeyFallsBackAfterLoggingIt)
         EXPECT_EQ(opened.uid, "") << key;
         EXPECT_EQ(opened.path, "") << c.dump();
         EXPECT_TRUE(opened.markers.empty());
-        EXPECT_TRUE(Logs().Has(LogLevel::Error, "[Utility.IsContainsKey] Current data map doesn't contain key = " + key))
+        EXPECT_TRUE(Logs().Has(LogLevel::Error,
+                               "[Utility.IsContainsKey] Current data map doesn't contain key = " + key))
             << c.dump();
     }
     EXPECT_EQ(mModel->GetUISetting().Entry, MainModel::EntryPoint::Init);
@@ -293,8 +300,9 @@ TEST_F(MainModelTest, ACreateWhosePhotoIsMissingOrOutsideTheDataFolderFallsBack)
 
     opened = Open(Request("broken/create-path-escapes.json"));
     EXPECT_EQ(opened.path, "");
-    EXPECT_TRUE(Logs().Has(
-        "[MainModel.OnReceivePreprocessDataCommand] Path [/Quorvane/../../../etc/hostname] leaves the data folder."));
+    EXPECT_TRUE(
+        Logs().Has("[MainModel.OnReceivePreprocessDataCommand] Path [/Quorvane/../../../etc/hostname] leaves "
+                   "the data folder."));
     EXPECT_EQ(mModel->GetUISetting().Entry, MainModel::EntryPoint::Init);
 }
 
@@ -303,7 +311,8 @@ TEST_F(MainModelTest, RepeatedAndIncompletePanoramasAndMarkers)
     Open(Request("broken/duplicate-panorama-ids.json"));
     // The retaken courtyard replaces the first one in its place.
     EXPECT_EQ(PanoramaIds(), (Strings{"PnLiving01", "PnCourt02", "PnStreet03"}));
-    EXPECT_EQ(mModel->GetPanoramaInfo("PnCourt02")->GetName(), std::optional<std::string>("Courtyard (retaken)"));
+    EXPECT_EQ(mModel->GetPanoramaInfo("PnCourt02")->GetName(),
+              std::optional<std::string>("Courtyard (retaken)"));
     EXPECT_EQ(Logs().Count("[MainModel.ProcessPanorama] Current panorama data is a null"), 1);
     EXPECT_EQ(Logs().Count("[MainModel.ProcessPanorama] Current panorama UID is empty or null"), 2);
 
@@ -328,8 +337,9 @@ TEST_F(MainModelTest, ARequestArrivingWhileTheFirstLoadsSupersedesIt)
     // A second preview of another building starts loading; a create arrives in the middle.
     Json other = RequestJson("preview.json");
     other["buildingsData"]["objectId"] = "BzOther99";
-    other["panoramasData"] = Json::array({{{"objectId", "PnAttic09"}, {"thumbnail", mServer + "/t/attic.jpg"}},
-                                          {{"objectId", "PnCellar10"}, {"thumbnail", mServer + "/t/cellar.jpg"}}});
+    other["panoramasData"] =
+        Json::array({{{"objectId", "PnAttic09"}, {"thumbnail", mServer + "/t/attic.jpg"}},
+                     {{"objectId", "PnCellar10"}, {"thumbnail", mServer + "/t/cellar.jpg"}}});
     other["markersData"] = Json::array();
     other["currentPanoId"] = "PnAttic09";
     Send(other.dump());
@@ -346,8 +356,9 @@ TEST_F(MainModelTest, ARequestArrivingWhileTheFirstLoadsSupersedesIt)
     EXPECT_EQ(PanoramaIds(), (Strings{"PnLiving01", "PnCourt02", "PnStreet03"}));
     EXPECT_EQ(mModel->GetPanoramaInfo("PnLiving01"), living);
     EXPECT_EQ(MarkerIds("PnCourt02"), (Strings{"MkB1", "MkB2"}));
-    EXPECT_TRUE(Logs().Has("[MainModel.OnReceivePreprocessDataCommand] A new request arrived while the previous "
-                           "one was loading; the previous one is abandoned."));
+    EXPECT_TRUE(
+        Logs().Has("[MainModel.OnReceivePreprocessDataCommand] A new request arrived while the previous "
+                   "one was loading; the previous one is abandoned."));
 
     // Two previews back to back: only the second one's panoramas end in the maps.
     Send(other.dump());
@@ -366,11 +377,13 @@ TEST_F(MainModelTest, APreviewWhoseDataDoesNotDecodeLeavesTheModelAsItWas)
     Json broken = RequestJson("preview.json");
     broken["buildingsData"]["objectId"] = "BzOther99";
     broken["profile"]["objectId"] = "UsOther";
-    broken["markersData"] = "[{\"objectId\": \"MkZ\", \"currentPanoramaId\": \"PnLiving01\", \"position\": 5}]";
+    broken["markersData"] =
+        "[{\"objectId\": \"MkZ\", \"currentPanoramaId\": \"PnLiving01\", \"position\": 5}]";
     Opened opened = Open(broken.dump());
 
     EXPECT_EQ(opened.path, "");
-    EXPECT_EQ(Logs().CountPrefix("[MainModel.ProcessMarker] Occur exception when decoding data. message = "), 1);
+    EXPECT_EQ(Logs().CountPrefix("[MainModel.ProcessMarker] Occur exception when decoding data. message = "),
+              1);
     EXPECT_EQ(mModel->CurrentBuildingUID(), "Bq7LmK2xPa");
     EXPECT_EQ(mModel->GetUserUID(), "UsR4n8Tq");
     EXPECT_EQ(PanoramaIds(), (Strings{"PnLiving01", "PnCourt02", "PnStreet03"}));
@@ -392,7 +405,8 @@ TEST_F(MainModelTest, QueriesBeforeAnythingIsLoaded)
     EXPECT_FALSE(mModel->IsShowInAPPEditorFunctionButton());
     EXPECT_TRUE(mModel->IsShowFloorPlanWaterMark());
     bool called = false;
-    mModel->GetPanoramaInfo("PnLiving01", [&](MainModel::PanoramaPtr panorama) { called = panorama == nullptr; });
+    mModel->GetPanoramaInfo("PnLiving01",
+                            [&](MainModel::PanoramaPtr panorama) { called = panorama == nullptr; });
     EXPECT_TRUE(called);
 
     // A panorama without markers gets a new empty list every time; filling it changes nothing.
@@ -465,7 +479,8 @@ TEST_F(MainModelTest, UpdatesMergeSavedMarkersAndRotations)
 
     auto saved = StandPointData::DecodeList(
         "[{\"objectId\":\"MkA1\",\"currentPanoramaId\":\"PnLiving01\",\"nextPanoramaId\":\"PnStreet03\","
-        "\"position\":{\"x\":0,\"y\":0,\"z\":-5},\"nextRotation\":{\"x\":0,\"y\":45,\"z\":0},\"iconType\":\"rightArrow\","
+        "\"position\":{\"x\":0,\"y\":0,\"z\":-5},\"nextRotation\":{\"x\":0,\"y\":45,\"z\":0},\"iconType\":"
+        "\"rightArrow\","
         "\"type\":\"point\",\"name\":\"ignored\"},"
         "{\"objectId\":\"MkNew\",\"currentPanoramaId\":\"PnLiving01\",\"type\":\"memo\"}]");
     auto deleted = StandPointData::DecodeList("[{\"objectId\":\"MkA3\"},{\"objectId\":\"MkGone\"}]");

@@ -119,7 +119,8 @@ protected:
             }));
         mBus->AddListener(EventDelegate<NotifyModulePhotoPickCommand>(
             this, "pick", [this](const NotifyModulePhotoPickCommand& command) {
-                // The pair always comes in this order: a pick without a UID before it is a fault.
+                // The pair always comes in this order: a pick
+                // without a UID before it is a fault.
                 ASSERT_FALSE(mOpened.empty());
                 ASSERT_FALSE(mOpened.back().picked);
                 mOpened.back().picked = true;

@@ -26,19 +26,19 @@ void TaskScheduler::SetCurrent(TaskScheduler* scheduler) { gCurrentScheduler = s
 
 void TaskScheduler::AddNextFrame(const std::shared_ptr<TaskState>& state, std::coroutine_handle<> handle)
 {
-    mWaits.push_back({state, handle, WaitKind::NextFrame, 0.0, {}});
+    mWaits.push_back({state, handle, WaitKind::NextFrame, 0.0, {}, Time::FrameCount()});
 }
 
 void TaskScheduler::AddSeconds(const std::shared_ptr<TaskState>& state, std::coroutine_handle<> handle,
                                double until)
 {
-    mWaits.push_back({state, handle, WaitKind::Seconds, until, {}});
+    mWaits.push_back({state, handle, WaitKind::Seconds, until, {}, Time::FrameCount()});
 }
 
 void TaskScheduler::AddCondition(const std::shared_ptr<TaskState>& state, std::coroutine_handle<> handle,
                                  std::function<bool()> condition)
 {
-    mWaits.push_back({state, handle, WaitKind::Condition, 0.0, std::move(condition)});
+    mWaits.push_back({state, handle, WaitKind::Condition, 0.0, std::move(condition), Time::FrameCount()});
 }
 
 bool TaskScheduler::IsOver(const Wait& wait, double now) const
@@ -68,7 +68,7 @@ void TaskScheduler::RunPass(double now)
         {
             continue;
         }
-        if (!IsOver(wait, now))
+        if (wait.frame >= Time::FrameCount() || !IsOver(wait, now))
         {
             keep.push_back(std::move(wait));
             continue;

@@ -1,6 +1,7 @@
 #pragma once
 // Keeps the waits of suspended tasks and resumes those whose wait is over, once per frame, in the
-// order they began waiting. Waits begun during a pass are looked at in the next frame's pass.
+// order they began waiting. A wait begun in a frame (in an Update or in the task pass itself) is
+// looked at from the next frame on.
 
 #include <coroutine>
 #include <functional>
@@ -49,6 +50,7 @@ private:
         WaitKind kind;
         double until = 0.0;
         std::function<bool()> condition;
+        long long frame = 0;  // the frame in which the wait began
     };
     bool IsOver(const Wait& wait, double now) const;
 

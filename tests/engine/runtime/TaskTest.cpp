@@ -161,3 +161,36 @@ TEST_F(TaskTest, AFailingTaskIsLoggedAndFinishes)
     EXPECT_TRUE(Logs().Has(LogLevel::Error, "[Task] A task failed: task broke"));
     EXPECT_EQ(handle.GetStatus(), TaskStatus::Finished);
 }
+
+namespace {
+
+class StartsInUpdate : public Behaviour
+{
+public:
+    std::vector<long long>* frames = nullptr;
+
+protected:
+    void Update() override
+    {
+        if (!mStarted)
+        {
+            mStarted = true;
+            StartTask(CountFrames(frames, 1));
+        }
+    }
+
+private:
+    bool mStarted = false;
+};
+
+}  // namespace
+
+TEST_F(TaskTest, NextFrameFromAnUpdateResumesInTheNextFrame)
+{
+    std::vector<long long> frames;
+    GetScene().CreateObject("Updater")->AddComponent<StartsInUpdate>()->frames = &frames;
+    RunFrames(1);
+    EXPECT_EQ(frames, (std::vector<long long>{1}));
+    RunFrames(1);
+    EXPECT_EQ(frames, (std::vector<long long>{1, 2}));
+}

@@ -135,7 +135,9 @@ TEST_F(MainModelTest, AnImageAlreadyCachedCostsNoFrame)
     long long secondFrames = second.frame - start;
 
     EXPECT_EQ(secondFrames + 6 * 3, firstFrames);
-    EXPECT_LE(secondFrames, 2);
+    // The frame the request arrives in, the building's frame, and the frame whose drain delivers
+    // the commands the loading queued.
+    EXPECT_LE(secondFrames, 3);
     std::set<std::string> distinct;
     for (const auto& load : mServices->mLoads)
     {

@@ -49,9 +49,9 @@ void QueuedDelivery(benchmark::State& state)
         player.Step();
     }
     state.SetItemsProcessed(state.iterations() * perFrame);
-    state.counters["ns_per_delivery"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * perFrame * listeners,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_delivery"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * perFrame * listeners,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(QueuedDelivery)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
 
@@ -59,7 +59,9 @@ void StdFunctionCall(benchmark::State& state)
 {
     Counter counter;
     BenchCommand command;
-    std::function<void(const BenchCommand&)> call = [&counter](const BenchCommand& c) { counter.OnCommand(c); };
+    std::function<void(const BenchCommand&)> call = [&counter](const BenchCommand& c) {
+        counter.OnCommand(c);
+    };
     benchmark::DoNotOptimize(call);
     for (auto _ : state)
     {

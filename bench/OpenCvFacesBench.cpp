@@ -9,8 +9,7 @@
 #include <opencv2/imgproc.hpp>
 #include <vector>
 
-namespace
-{
+namespace {
 
 const std::string kSample = std::string(QUORVANE_SOURCE_DIR) + "/samples/panoramas/interior-4096x2048.jpg";
 

@@ -32,8 +32,7 @@ using namespace Quorvane::Engine;
 using Module::Panorama::PanoramaManager;
 using Module::Panorama::PanoramaSephere;
 
-namespace
-{
+namespace {
 
 const std::string kSample = std::string(QUORVANE_SOURCE_DIR) + "/samples/panoramas/interior-4096x2048.jpg";
 

@@ -18,8 +18,9 @@ void ShapeAndWrapArabic(benchmark::State& state)
     options.font = font.get();
     options.fontSize = 28.0f;
     options.maxWidth = 480.0f;
-    const std::string text = "لديك تغييرات غير محفوظة. هل تريد المغادرة وتجاهلها؟ خطأ في الشبكة. تعذر حفظ التغييرات، "
-                             "يرجى المحاولة مرة أخرى بعد 30 ثانية.";
+    const std::string text =
+        "لديك تغييرات غير محفوظة. هل تريد المغادرة وتجاهلها؟ خطأ في الشبكة. تعذر حفظ التغييرات، "
+        "يرجى المحاولة مرة أخرى بعد 30 ثانية.";
     for (auto _ : state)
     {
         benchmark::DoNotOptimize(Quorvane::Engine::ArabicShaper::Shape(text, options));
@@ -33,11 +34,12 @@ void DecodeMarkerList(benchmark::State& state)
     for (int i = 0; i < state.range(0); ++i)
     {
         json += (i > 0 ? "," : "");
-        json += R"({"objectId":"M)" + std::to_string(i) +
-                R"(","currentPanoramaId":"P1","nextPanoramaId":"P2","position":{"x":147.7925,"y":0.0,"z":-147.7925},)"
-                R"("nextRotation":{"x":0.0,"y":30.0,"z":0.0},"price":"1200","photo":"https://example.test/p.jpg",)"
-                R"("name":"Sofa","type":"tag","title":null,"description":"Leather","iconType":"tag","iconUrl":null,)"
-                R"("useCustomIcon":false})";
+        json +=
+            R"({"objectId":"M)" + std::to_string(i) +
+            R"(","currentPanoramaId":"P1","nextPanoramaId":"P2","position":{"x":147.7925,"y":0.0,"z":-147.7925},)"
+            R"("nextRotation":{"x":0.0,"y":30.0,"z":0.0},"price":"1200","photo":"https://example.test/p.jpg",)"
+            R"("name":"Sofa","type":"tag","title":null,"description":"Leather","iconType":"tag","iconUrl":null,)"
+            R"("useCustomIcon":false})";
     }
     json += "]";
     for (auto _ : state)

@@ -20,7 +20,8 @@ DesktopJavaBridge::~DesktopJavaBridge()
     }
 }
 
-JavaValue DesktopJavaBridge::ReadStaticField(const std::string& /*className*/, const std::string& /*fieldName*/)
+JavaValue DesktopJavaBridge::ReadStaticField(const std::string& /*className*/,
+                                             const std::string& /*fieldName*/)
 {
     // The one static field the module reads is the running activity.
     return JavaValue::Object("activity");

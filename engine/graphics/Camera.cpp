@@ -17,8 +17,7 @@
 #include "engine/runtime/Screen.h"
 #include "engine/scene/SceneObject.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 Camera* Camera::GetMain()
 {
@@ -45,10 +44,7 @@ Camera* Camera::GetMain()
     return first;
 }
 
-void Camera::SetFieldOfView(float degrees)
-{
-    mFieldOfView = MathUtil::Clamp(degrees, 0.01f, 179.0f);
-}
+void Camera::SetFieldOfView(float degrees) { mFieldOfView = MathUtil::Clamp(degrees, 0.01f, 179.0f); }
 
 void Camera::SetClipPlanes(float nearPlane, float farPlane)
 {
@@ -80,10 +76,7 @@ float Camera::GetAspect() const
     return static_cast<float>(GetPixelWidth()) / static_cast<float>(GetPixelHeight());
 }
 
-Vector3 Camera::GetForward() const
-{
-    return GetTransform().Forward();
-}
+Vector3 Camera::GetForward() const { return GetTransform().Forward(); }
 
 Matrix4x4 Camera::GetProjectionMatrix() const
 {

@@ -15,8 +15,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 class Material;
 class RenderTexture;

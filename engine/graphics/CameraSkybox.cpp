@@ -2,8 +2,7 @@
 
 #include "engine/graphics/Material.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 std::shared_ptr<Material> CameraSkybox::GetMaterial() const
 {

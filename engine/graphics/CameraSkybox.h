@@ -6,8 +6,7 @@
 
 #include "engine/scene/Component.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 class Material;
 

@@ -2,11 +2,9 @@
 
 #include "engine/graphics/Material.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
-namespace
-{
+namespace {
 std::shared_ptr<Material>& Skybox()
 {
     static std::shared_ptr<Material> skybox;
@@ -20,9 +18,6 @@ std::shared_ptr<Material> Environment::GetSkybox()
     return skybox != nullptr && !skybox->IsDestroyed() ? skybox : nullptr;
 }
 
-void Environment::SetSkybox(std::shared_ptr<Material> material)
-{
-    Skybox() = std::move(material);
-}
+void Environment::SetSkybox(std::shared_ptr<Material> material) { Skybox() = std::move(material); }
 
 }  // namespace Quorvane::Engine

@@ -4,8 +4,7 @@
 
 #include <memory>
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 class Material;
 

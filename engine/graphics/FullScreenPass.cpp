@@ -9,11 +9,9 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/runtime/Log.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
-namespace
-{
+namespace {
 
 void DrawTriangle(const Shader& shader, const Matrix4x4& clipToWorld)
 {

@@ -5,8 +5,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Rect.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 class Material;
 class RenderTexture;

@@ -4,8 +4,7 @@
 
 #include "engine/graphics/GraphicsDevice.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 // Names outliving the device (a holder released during process exit) are simply dropped: the
 // context that owned them is gone with it.
@@ -70,10 +69,7 @@ void GLVertexArrayKind::Delete(unsigned int name)
     }
 }
 
-unsigned int GLProgramKind::Create()
-{
-    return glCreateProgram();
-}
+unsigned int GLProgramKind::Create() { return glCreateProgram(); }
 
 void GLProgramKind::Delete(unsigned int name)
 {

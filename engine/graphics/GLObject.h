@@ -5,8 +5,7 @@
 
 #include <utility>
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 struct GLTextureKind
 {

@@ -10,8 +10,7 @@
 #include "engine/graphics/Texture2D.h"
 #include "engine/runtime/Log.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 struct GraphicsDevice::Egl
 {
@@ -19,8 +18,7 @@ struct GraphicsDevice::Egl
     EGLContext context = EGL_NO_CONTEXT;
 };
 
-namespace
-{
+namespace {
 
 GraphicsDevice* gDevice = nullptr;
 
@@ -88,10 +86,7 @@ GraphicsDevice* GraphicsDevice::Get()
     return gDevice;
 }
 
-bool GraphicsDevice::IsAlive()
-{
-    return gDevice != nullptr && eglGetCurrentContext() != EGL_NO_CONTEXT;
-}
+bool GraphicsDevice::IsAlive() { return gDevice != nullptr && eglGetCurrentContext() != EGL_NO_CONTEXT; }
 
 std::string GraphicsDevice::TakeErrors()
 {
@@ -197,15 +192,9 @@ void GraphicsDevice::SetScreenSize(int width, int height)
     }
 }
 
-RenderTexture* GraphicsDevice::GetActiveTarget() const
-{
-    return mActiveTarget.Get();
-}
+RenderTexture* GraphicsDevice::GetActiveTarget() const { return mActiveTarget.Get(); }
 
-void GraphicsDevice::SetActiveTarget(RenderTexture* target)
-{
-    mActiveTarget = Ref<RenderTexture>(target);
-}
+void GraphicsDevice::SetActiveTarget(RenderTexture* target) { mActiveTarget = Ref<RenderTexture>(target); }
 
 void GraphicsDevice::BindActiveTarget(int& width, int& height)
 {

@@ -9,8 +9,7 @@
 
 #include "engine/scene/Ref.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 class RenderTexture;
 class Texture2D;

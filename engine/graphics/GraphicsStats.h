@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 class GraphicsStats
 {

@@ -11,11 +11,9 @@
 
 #include <jpeglib.h>
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
-namespace
-{
+namespace {
 
 struct TurboJpegHandle
 {
@@ -109,8 +107,7 @@ bool DecodeJpeg(std::span<const std::uint8_t> bytes, TextureFormat format, int m
     auto size = static_cast<unsigned long>(bytes.size());
     // A handle that saw a broken stream keeps some of its state (tables): start the next picture
     // on a fresh one.
-    auto fail = [&]()
-    {
+    auto fail = [&]() {
         SetError(error, tjGetErrorStr2(handles.decoder));
         tjDestroy(handles.decoder);
         handles.decoder = nullptr;

@@ -11,8 +11,7 @@
 
 #include "engine/graphics/TextureFormat.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 class ImageCodec
 {

@@ -5,8 +5,7 @@
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/Texture2D.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 Material::Material(std::shared_ptr<Shader> shader, std::string name)
     : Asset(std::move(name)), mShader(std::move(shader))

@@ -15,8 +15,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/scene/Asset.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 class Material : public Asset
 {

@@ -6,8 +6,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/scene/Transform.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 std::shared_ptr<Material> PlaneRenderer::GetSharedMaterial() const
 {

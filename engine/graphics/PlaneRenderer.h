@@ -8,8 +8,7 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/scene/Behaviour.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 class Material;
 

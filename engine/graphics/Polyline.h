@@ -7,8 +7,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 class Polyline : public Component
 {

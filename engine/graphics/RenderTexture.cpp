@@ -7,8 +7,7 @@
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/runtime/Log.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 RenderTexture::RenderTexture(int width, int height, int depthBits, std::string name)
     : Texture(width, height, false, std::move(name)), mDepthBits(depthBits)
@@ -87,10 +86,7 @@ void RenderTexture::Release()
     SetGpuBytes(0);
 }
 
-unsigned int RenderTexture::GetFramebuffer()
-{
-    return Create() ? mFramebuffer.Get() : 0u;
-}
+unsigned int RenderTexture::GetFramebuffer() { return Create() ? mFramebuffer.Get() : 0u; }
 
 unsigned int RenderTexture::PrepareForSampling()
 {

@@ -7,8 +7,7 @@
 
 #include "engine/graphics/Texture.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 class RenderTexture : public Texture
 {

@@ -9,8 +9,7 @@
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Screen.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 void SceneRenderer::RenderFrame()
 {

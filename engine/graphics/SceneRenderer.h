@@ -4,8 +4,7 @@
 
 #include "engine/runtime/FrameRenderer.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 class SceneRenderer : public FrameRenderer
 {

@@ -10,11 +10,9 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
-namespace
-{
+namespace {
 
 constexpr std::string_view kDeclaration = "// @property ";
 

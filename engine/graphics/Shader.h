@@ -17,8 +17,7 @@
 #include "engine/math/Color.h"
 #include "engine/scene/Object.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 enum class ShaderPropertyType
 {

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot,
                                        float pixelsPerUnit)

@@ -10,8 +10,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/scene/Asset.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 class Sprite : public Asset
 {

@@ -5,8 +5,7 @@
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/GraphicsStats.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 Texture::Texture(int width, int height, bool mipmaps, std::string name)
     : Asset(std::move(name)),
@@ -17,10 +16,7 @@ Texture::Texture(int width, int height, bool mipmaps, std::string name)
     GraphicsStats::AddTexture(1);
 }
 
-Texture::~Texture()
-{
-    ReleaseCounters();
-}
+Texture::~Texture() { ReleaseCounters(); }
 
 void Texture::ReleaseCounters()
 {

@@ -10,8 +10,7 @@
 #include "engine/graphics/TextureFormat.h"
 #include "engine/scene/Asset.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 class Texture : public Asset
 {

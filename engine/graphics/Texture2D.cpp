@@ -12,11 +12,9 @@
 #include "engine/graphics/RenderTexture.h"
 #include "engine/runtime/Log.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
-namespace
-{
+namespace {
 
 constexpr int kFallbackMaxEdge = 16384;
 
@@ -113,10 +111,7 @@ Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipmaps, 
 {
 }
 
-Texture2D::~Texture2D()
-{
-    DropCpuCopy();
-}
+Texture2D::~Texture2D() { DropCpuCopy(); }
 
 std::size_t Texture2D::ByteCount() const
 {
@@ -387,8 +382,7 @@ void Texture2D::Reinitialize(int width, int height, TextureFormat format, bool m
     SetHasMipmaps(mipmaps);
 }
 
-namespace
-{
+namespace {
 
 // Uploads a JPEG band by band into a fresh GPU texture, which replaces the texture's only once
 // the whole picture decoded.
@@ -455,8 +449,7 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes, std::string* erro
     std::unique_ptr<std::uint8_t[]> pixels;
     int width = 0;
     int height = 0;
-    auto allocate = [&](int w, int h) -> std::uint8_t*
-    {
+    auto allocate = [&](int w, int h) -> std::uint8_t* {
         width = w;
         height = h;
         pixels = std::make_unique_for_overwrite<std::uint8_t[]>(

@@ -14,8 +14,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 class Texture2D : public Texture
 {

@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 // Byte order of one pixel in CPU memory.
 enum class TextureFormat : std::int32_t
@@ -27,9 +26,6 @@ enum class FilterMode : std::int32_t
     Trilinear = 2,  // bilinear within and between mipmap levels
 };
 
-inline constexpr int BytesPerPixel(TextureFormat format)
-{
-    return format == TextureFormat::RGB24 ? 3 : 4;
-}
+inline constexpr int BytesPerPixel(TextureFormat format) { return format == TextureFormat::RGB24 ? 3 : 4; }
 
 }  // namespace Quorvane::Engine

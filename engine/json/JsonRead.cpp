@@ -264,7 +264,8 @@ std::int32_t JsonRead::ToInt(const Json& value, std::string_view path)
     if (value.is_number_integer())
     {
         // Unsigned values above the signed range are out of range anyway.
-        if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max())
+        if (value.is_number_unsigned() &&
+            value.get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max())
         {
             Fail(path, "32-bit integer", value);
         }
@@ -337,23 +338,23 @@ std::string JsonRead::TypeName(const Json& value)
 {
     switch (value.type())
     {
-    case Json::value_t::null:
-        return "null";
-    case Json::value_t::object:
-        return "object";
-    case Json::value_t::array:
-        return "array";
-    case Json::value_t::string:
-        return "string";
-    case Json::value_t::boolean:
-        return "boolean";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-        return "integer";
-    case Json::value_t::number_float:
-        return "float";
-    default:
-        return "value";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::object:
+            return "object";
+        case Json::value_t::array:
+            return "array";
+        case Json::value_t::string:
+            return "string";
+        case Json::value_t::boolean:
+            return "boolean";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+            return "integer";
+        case Json::value_t::number_float:
+            return "float";
+        default:
+            return "value";
     }
 }
 

@@ -177,7 +177,8 @@ Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t)
     {
         b = {-b.x, -b.y, -b.z, -b.w};
     }
-    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                      a.w + (b.w - a.w) * t}
         .Normalized();
 }
 

@@ -140,14 +140,16 @@ void Player::DeliverHostMessages()
                 Behaviour* behaviour = receiver.Get();
                 if (behaviour != nullptr && behaviour->HasHostMethod(message.method))
                 {
-                    Scene::Guard("Host call", [&] { behaviour->InvokeHostMethod(message.method, message.argument); });
+                    Scene::Guard("Host call",
+                                 [&] { behaviour->InvokeHostMethod(message.method, message.argument); });
                     delivered = true;
                 }
             }
         }
         if (!delivered)
         {
-            Log::Warning("[Player] Host call " + message.method + " has no receiver on " + message.objectName);
+            Log::Warning("[Player] Host call " + message.method + " has no receiver on " +
+                         message.objectName);
         }
     }
 }

@@ -46,7 +46,10 @@ public:
     static void SetOrientation(ScreenOrientation orientation) { sState.orientation = orientation; }
     // How the device is held now (never AutoRotation); the host reports it.
     static ScreenOrientation GetDeviceOrientation() { return sState.deviceOrientation; }
-    static void SetDeviceOrientation(ScreenOrientation orientation) { sState.deviceOrientation = orientation; }
+    static void SetDeviceOrientation(ScreenOrientation orientation)
+    {
+        sState.deviceOrientation = orientation;
+    }
 
     static bool GetAutorotateToPortrait() { return sState.autoPortrait; }
     static void SetAutorotateToPortrait(bool value) { sState.autoPortrait = value; }

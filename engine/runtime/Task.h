@@ -204,7 +204,8 @@ struct WaitSeconds
         Schedule(handle.promise().state, handle, seconds);
     }
     void await_resume() const noexcept {}
-    static void Schedule(const std::shared_ptr<TaskState>& state, std::coroutine_handle<> handle, double seconds);
+    static void Schedule(const std::shared_ptr<TaskState>& state, std::coroutine_handle<> handle,
+                         double seconds);
 };
 
 // Waits until a condition holds; checked at once and then once per frame.

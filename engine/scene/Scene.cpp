@@ -43,7 +43,8 @@ SceneObject* Scene::CreateObject(std::string name, Transform* parent)
     return raw;
 }
 
-SceneObject* Scene::FindIn(const std::vector<SceneObject*>& candidates, std::string_view path, bool includeInactive)
+SceneObject* Scene::FindIn(const std::vector<SceneObject*>& candidates, std::string_view path,
+                           bool includeInactive)
 {
     std::string_view head = path;
     std::string_view rest;

@@ -42,7 +42,8 @@ public:
     {
         for (const auto& component : mComponents)
         {
-            if (auto* typed = dynamic_cast<T*>(component.get()); typed != nullptr && !component->IsPendingDestroy())
+            if (auto* typed = dynamic_cast<T*>(component.get());
+                typed != nullptr && !component->IsPendingDestroy())
             {
                 return typed;
             }
@@ -56,7 +57,8 @@ public:
         std::vector<T*> found;
         for (const auto& component : mComponents)
         {
-            if (auto* typed = dynamic_cast<T*>(component.get()); typed != nullptr && !component->IsPendingDestroy())
+            if (auto* typed = dynamic_cast<T*>(component.get());
+                typed != nullptr && !component->IsPendingDestroy())
             {
                 found.push_back(typed);
             }

@@ -166,8 +166,9 @@ Quaternion Transform::GetRotation() const
 
 void Transform::SetRotation(Quaternion rotation)
 {
-    mLocalRotation = mParent == nullptr ? rotation.Normalized()
-                                        : (Quaternion::Inverse(mParent->GetRotation()) * rotation).Normalized();
+    mLocalRotation = mParent == nullptr
+                         ? rotation.Normalized()
+                         : (Quaternion::Inverse(mParent->GetRotation()) * rotation).Normalized();
 }
 
 Vector3 Transform::GetLossyScale() const

@@ -68,7 +68,10 @@ public:
     Matrix4x4 GetLocalToWorldMatrix() const;
     Matrix4x4 GetWorldToLocalMatrix() const { return GetLocalToWorldMatrix().Inverse(); }
     Vector3 TransformPoint(Vector3 point) const { return GetLocalToWorldMatrix().MultiplyPoint(point); }
-    Vector3 InverseTransformPoint(Vector3 point) const { return GetWorldToLocalMatrix().MultiplyPoint(point); }
+    Vector3 InverseTransformPoint(Vector3 point) const
+    {
+        return GetWorldToLocalMatrix().MultiplyPoint(point);
+    }
     Vector3 TransformDirection(Vector3 direction) const { return GetRotation() * direction; }
     Vector3 InverseTransformDirection(Vector3 direction) const
     {

@@ -100,19 +100,21 @@ std::vector<std::u32string> ShapeParagraph(std::u32string_view logical, const Ar
     }
     fribidi_get_joining_types(text.data(), n, joining.data());
     fribidi_join_arabic(types.data(), n, levels.data(), joining.data());
-    fribidi_shape(FRIBIDI_FLAGS_DEFAULT | FRIBIDI_FLAGS_ARABIC, levels.data(), n, joining.data(), text.data());
+    fribidi_shape(FRIBIDI_FLAGS_DEFAULT | FRIBIDI_FLAGS_ARABIC, levels.data(), n, joining.data(),
+                  text.data());
 
     std::vector<std::u32string> lines;
     std::vector<FriBidiChar> visual = text;
     for (auto [begin, end] : BreakLines(text, options))
     {
-        if (end > begin &&
-            fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, types.data(), static_cast<FriBidiStrIndex>(end - begin),
-                                 static_cast<FriBidiStrIndex>(begin), base, levels.data(), visual.data(),
-                                 nullptr) == 0)
+        if (end > begin && fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, types.data(),
+                                                static_cast<FriBidiStrIndex>(end - begin),
+                                                static_cast<FriBidiStrIndex>(begin), base, levels.data(),
+                                                visual.data(), nullptr) == 0)
         {
             // Reordering failed (out of memory): the line stays in reading order.
-            std::copy(text.begin() + static_cast<std::ptrdiff_t>(begin), text.begin() + static_cast<std::ptrdiff_t>(end),
+            std::copy(text.begin() + static_cast<std::ptrdiff_t>(begin),
+                      text.begin() + static_cast<std::ptrdiff_t>(end),
                       visual.begin() + static_cast<std::ptrdiff_t>(begin));
         }
         std::u32string line;

@@ -48,8 +48,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path)
         return cached->second;
     }
     auto face = std::make_unique<Face>();
-    if (FT_Init_FreeType(&face->library) != 0 || FT_New_Face(face->library, path.c_str(), 0, &face->face) != 0 ||
-        face->face->units_per_EM == 0)
+    if (FT_Init_FreeType(&face->library) != 0 ||
+        FT_New_Face(face->library, path.c_str(), 0, &face->face) != 0 || face->face->units_per_EM == 0)
     {
         Log::Error("[Font] Can't load font [" + path + "]");
         return nullptr;

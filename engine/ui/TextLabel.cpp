@@ -49,17 +49,17 @@ TextAlignment TextLabel::WithSide(TextAlignment alignment, bool right)
 {
     switch (alignment)
     {
-    case TextAlignment::UpperLeft:
-    case TextAlignment::UpperRight:
-        return right ? TextAlignment::UpperRight : TextAlignment::UpperLeft;
-    case TextAlignment::MiddleLeft:
-    case TextAlignment::MiddleRight:
-        return right ? TextAlignment::MiddleRight : TextAlignment::MiddleLeft;
-    case TextAlignment::LowerLeft:
-    case TextAlignment::LowerRight:
-        return right ? TextAlignment::LowerRight : TextAlignment::LowerLeft;
-    default:
-        return alignment;
+        case TextAlignment::UpperLeft:
+        case TextAlignment::UpperRight:
+            return right ? TextAlignment::UpperRight : TextAlignment::UpperLeft;
+        case TextAlignment::MiddleLeft:
+        case TextAlignment::MiddleRight:
+            return right ? TextAlignment::MiddleRight : TextAlignment::MiddleLeft;
+        case TextAlignment::LowerLeft:
+        case TextAlignment::LowerRight:
+            return right ? TextAlignment::LowerRight : TextAlignment::LowerLeft;
+        default:
+            return alignment;
     }
 }
 

@@ -47,7 +47,8 @@ std::string PlayerOptions::Usage()
            "  {\"screenshot\": F}  write the main camera's view, screen-sized, as the PNG file F\n";
 }
 
-std::optional<PlayerOptions> PlayerOptions::Parse(const std::vector<std::string>& arguments, std::string& error)
+std::optional<PlayerOptions> PlayerOptions::Parse(const std::vector<std::string>& arguments,
+                                                  std::string& error)
 {
     PlayerOptions options;
     for (std::size_t i = 0; i < arguments.size(); ++i)
@@ -101,9 +102,11 @@ std::optional<PlayerOptions> PlayerOptions::Parse(const std::vector<std::string>
         }
         else if (argument == "--fps")
         {
-            if (!value(text) || !ParseNumber(text, options.fps) || !(options.fps > 0.0 && options.fps <= 1000.0))
+            if (!value(text) || !ParseNumber(text, options.fps) ||
+                !(options.fps > 0.0 && options.fps <= 1000.0))
             {
-                error = error.empty() ? "--fps takes a number of frames per second between 0 and 1000" : error;
+                error =
+                    error.empty() ? "--fps takes a number of frames per second between 0 and 1000" : error;
                 return std::nullopt;
             }
         }

@@ -9,13 +9,13 @@ namespace Quorvane::Host {
 
 struct PlayerOptions
 {
-    std::string script;        // file path, or "-" for standard input
-    std::string out;           // file path; empty means standard output
-    std::string dataFolder;    // the persistent data folder
-    double fps = 60.0;         // frames per second of the fixed clock
-    bool editor = false;       // desktop editor mode
-    std::string language;      // device language name; empty means from the process locale
-    int width = 1280;          // screen size in pixels
+    std::string script;      // file path, or "-" for standard input
+    std::string out;         // file path; empty means standard output
+    std::string dataFolder;  // the persistent data folder
+    double fps = 60.0;       // frames per second of the fixed clock
+    bool editor = false;     // desktop editor mode
+    std::string language;    // device language name; empty means from the process locale
+    int width = 1280;        // screen size in pixels
     int height = 720;
     bool help = false;
 

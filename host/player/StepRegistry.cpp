@@ -2,9 +2,13 @@
 
 namespace Quorvane::Host {
 
-void StepRegistry::Register(const std::string& key, StepHandler handler) { mHandlers[key] = std::move(handler); }
+void StepRegistry::Register(const std::string& key, StepHandler handler)
+{
+    mHandlers[key] = std::move(handler);
+}
 
-const StepHandler* StepRegistry::Find(const nlohmann::json& step, std::string& key, std::string& problem) const
+const StepHandler* StepRegistry::Find(const nlohmann::json& step, std::string& key,
+                                      std::string& problem) const
 {
     const StepHandler* found = nullptr;
     for (const auto& [name, handler] : mHandlers)

@@ -10,8 +10,8 @@
 
 #include "engine/android/DesktopJavaBridge.h"
 #include "engine/android/JavaBridge.h"
-#include "engine/net/NetworkSession.h"
 #include "engine/graphics/GraphicsDevice.h"
+#include "engine/net/NetworkSession.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Player.h"
@@ -77,8 +77,8 @@ int main(int argc, char** argv)
     {
         Engine::Application::SetPersistentDataPath(options->dataFolder);
     }
-    Engine::Application::SetSystemLanguage(options->language.empty() ? Engine::LocaleLanguage::FromEnvironment()
-                                                                      : options->language);
+    Engine::Application::SetSystemLanguage(
+        options->language.empty() ? Engine::LocaleLanguage::FromEnvironment() : options->language);
     Engine::Screen::SetSize(options->width, options->height);
 
     Host::OutputWriter output(outFile);

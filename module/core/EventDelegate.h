@@ -37,7 +37,8 @@ public:
     EventDelegate(Owner* target, void (Owner::*method)(const T&))
         : mKey{target, MethodBytes(method)},
           mCallback([target, method](const T& event) { (target->*method)(event); }),
-          mErased([target, method](const BaseEvent& event) { (target->*method)(static_cast<const T&>(event)); })
+          mErased(
+              [target, method](const BaseEvent& event) { (target->*method)(static_cast<const T&>(event)); })
     {
     }
 

@@ -22,7 +22,8 @@ void EventManager::Add(TypeKey type, const WrapperPtr& wrapper, bool once)
 {
     mDelegateLookup[wrapper->key] = wrapper;
     WrapperList& list = mDelegates[type];
-    auto grown = list ? std::make_shared<std::vector<WrapperPtr>>(*list) : std::make_shared<std::vector<WrapperPtr>>();
+    auto grown =
+        list ? std::make_shared<std::vector<WrapperPtr>>(*list) : std::make_shared<std::vector<WrapperPtr>>();
     grown->push_back(wrapper);
     list = std::move(grown);
     if (once)
@@ -39,7 +40,8 @@ void EventManager::RemoveWrapper(TypeKey type, const Wrapper* wrapper)
         return;
     }
     auto wrappers = std::make_shared<std::vector<WrapperPtr>>(*entry->second);
-    auto it = std::find_if(wrappers->begin(), wrappers->end(), [wrapper](const WrapperPtr& w) { return w.get() == wrapper; });
+    auto it = std::find_if(wrappers->begin(), wrappers->end(),
+                           [wrapper](const WrapperPtr& w) { return w.get() == wrapper; });
     if (it != wrappers->end())
     {
         wrappers->erase(it);
@@ -81,7 +83,8 @@ bool EventManager::QueueEvent(std::shared_ptr<BaseEvent> command)
     }
     if (!mDelegates.contains(&typeid(*command)))
     {
-        Log::Warning("EventManager: QueueEvent failed due to no listeners for event: " + EventTypeName(*command));
+        Log::Warning("EventManager: QueueEvent failed due to no listeners for event: " +
+                     EventTypeName(*command));
         return false;
     }
     mEventQueue.push_back(std::move(command));

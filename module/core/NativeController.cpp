@@ -51,13 +51,20 @@ void NativeController::Awake()
     RegisterHostMethod("SetFirebaseBranch", [this](const std::string& text) { SetFirebaseBranch(text); });
     RegisterHostMethod("OnBackToNative", [this](const std::string& text) { OnBackToNative(text); });
     RegisterHostMethod("OnPictureSaved", [this](const std::string& text) { OnPictureSaved(text); });
-    RegisterHostMethod("SetScreenOrientation", [this](const std::string& text) { SetScreenOrientation(text); });
+    RegisterHostMethod("SetScreenOrientation",
+                       [this](const std::string& text) { SetScreenOrientation(text); });
     RegisterHostMethod("SavePreFrag", [this](const std::string& text) { SavePreFrag(text); });
 }
 
-void NativeController::OnPhotoPick(const std::string& json) { Queue<NotifyModulePreprocessDataCommand>(json); }
+void NativeController::OnPhotoPick(const std::string& json)
+{
+    Queue<NotifyModulePreprocessDataCommand>(json);
+}
 void NativeController::OnScanClick(const std::string& json) { Queue<NotifyModuleScanCommand>(json); }
-void NativeController::OnRefreshProfile(const std::string& json) { Queue<NotifyModuleRefreshProfileCommand>(json); }
+void NativeController::OnRefreshProfile(const std::string& json)
+{
+    Queue<NotifyModuleRefreshProfileCommand>(json);
+}
 void NativeController::SetFirebaseBranch(const std::string& json)
 {
     Queue<NotifyModuleChangeFirebaseBranchCommand>(json);
@@ -85,22 +92,26 @@ void NativeController::Initialize()
         }
     }
     EventManager* bus = EventManager::Instance();
-    bus->AddListener(EventDelegate<NotifyNativeInitialCommand>(this, &NativeController::OnReceiveInitialCommand));
+    bus->AddListener(
+        EventDelegate<NotifyNativeInitialCommand>(this, &NativeController::OnReceiveInitialCommand));
     bus->AddListener(EventDelegate<NotifyNativeModuleWindowStatusCommand>(
         this, &NativeController::OnReceiveModuleWindowStatusCommand));
+    bus->AddListener(EventDelegate<NotifyNativeChangeBarStatusCommand>(
+        this, &NativeController::OnReceiveChangeBarStatusCommand));
     bus->AddListener(
-        EventDelegate<NotifyNativeChangeBarStatusCommand>(this, &NativeController::OnReceiveChangeBarStatusCommand));
-    bus->AddListener(EventDelegate<NotifyNativeSaveMarkerData>(this, &NativeController::OnReceiveSaveMarkerData));
-    bus->AddListener(
-        EventDelegate<NotifyNativeBlurFinishedCommand>(this, &NativeController::OnReceiveBlurFinishedCommand));
+        EventDelegate<NotifyNativeSaveMarkerData>(this, &NativeController::OnReceiveSaveMarkerData));
+    bus->AddListener(EventDelegate<NotifyNativeBlurFinishedCommand>(
+        this, &NativeController::OnReceiveBlurFinishedCommand));
     bus->AddListener(EventDelegate<NotifyNativeExportFloorPlanFinishedCommand>(
         this, &NativeController::OnReceiveExportFloorPlanFinishedCommand));
     bus->AddListener(EventDelegate<NotifyNativeChangeOrientationCommand>(
         this, &NativeController::OnReceiveChangeOrientationCommand));
-    bus->AddListener(EventDelegate<NotifyNativeEditImageCommand>(this, &NativeController::OnReceiveEditImageCommand));
     bus->AddListener(
-        EventDelegate<NotifyNativeEditCloudImageCommand>(this, &NativeController::OnReceiveEditCloudImageCommand));
-    bus->AddListener(EventDelegate<NotifyNativeRecordGACommand>(this, &NativeController::OnReceiveRecordGACommand));
+        EventDelegate<NotifyNativeEditImageCommand>(this, &NativeController::OnReceiveEditImageCommand));
+    bus->AddListener(EventDelegate<NotifyNativeEditCloudImageCommand>(
+        this, &NativeController::OnReceiveEditCloudImageCommand));
+    bus->AddListener(
+        EventDelegate<NotifyNativeRecordGACommand>(this, &NativeController::OnReceiveRecordGACommand));
 }
 
 const char* NativeController::BackModeText(AndroidBackMode mode)
@@ -144,7 +155,8 @@ std::string NativeController::GetNativeParams(NativeParams type, const nlohmann:
     {
         case NativeParams::ChangeOrientatation:
             event["action"] = "orientation";
-            event["params"] = data.is_string() ? data : nlohmann::ordered_json(Quorvane::Engine::JsonWrite::Compact(data));
+            event["params"] =
+                data.is_string() ? data : nlohmann::ordered_json(Quorvane::Engine::JsonWrite::Compact(data));
             break;
         case NativeParams::ExportFloorPlan:
             event["action"] = "exportFloorPlanFile";
@@ -206,9 +218,10 @@ void NativeController::CallBridgeTemplate(NativeMethod type, const std::string& 
         arguments = {activity, valueArgument, JavaValue::String(*other)};
     }
     std::string className = mJavaClassNameBridge;
-    bridge->PostToInterfaceThread(activity, mJavaMethodName, [bridge, className, bridgeMethodName, arguments] {
-        bridge->CallStaticMethod(className, bridgeMethodName, arguments);
-    });
+    bridge->PostToInterfaceThread(activity, mJavaMethodName,
+                                  [bridge, className, bridgeMethodName, arguments] {
+                                      bridge->CallStaticMethod(className, bridgeMethodName, arguments);
+                                  });
 }
 
 void NativeController::OnReceiveInitialCommand(const NotifyNativeInitialCommand& command)
@@ -216,7 +229,8 @@ void NativeController::OnReceiveInitialCommand(const NotifyNativeInitialCommand&
     CallBridgeTemplate(NativeMethod::Initial, "launchMainFragment", command.Message(), std::nullopt);
 }
 
-void NativeController::OnReceiveModuleWindowStatusCommand(const NotifyNativeModuleWindowStatusCommand& command)
+void NativeController::OnReceiveModuleWindowStatusCommand(
+    const NotifyNativeModuleWindowStatusCommand& command)
 {
     CallBridgeTemplate(NativeMethod::ChangeModuleWindowStatus, "hideZentilFragment", mPreviousFragment,
                        std::string(BackModeText(command.BackMode())));
@@ -237,7 +251,8 @@ void NativeController::OnReceiveBlurFinishedCommand(const NotifyNativeBlurFinish
     CallBridgeTemplate(NativeMethod::SavePhoto, "sucSaveWebPhoto", command.PhotoPath(), std::nullopt);
 }
 
-void NativeController::OnReceiveExportFloorPlanFinishedCommand(const NotifyNativeExportFloorPlanFinishedCommand& command)
+void NativeController::OnReceiveExportFloorPlanFinishedCommand(
+    const NotifyNativeExportFloorPlanFinishedCommand& command)
 {
     CallBridgeTemplate(NativeMethod::GeneralCommuncation, "sendEventToListener",
                        GetNativeParams(NativeParams::ExportFloorPlan, command.FloorPlanPath()), std::nullopt);
@@ -246,7 +261,8 @@ void NativeController::OnReceiveExportFloorPlanFinishedCommand(const NotifyNativ
 void NativeController::OnReceiveChangeOrientationCommand(const NotifyNativeChangeOrientationCommand& command)
 {
     CallBridgeTemplate(NativeMethod::GeneralCommuncation, "sendEventToListener",
-                       GetNativeParams(NativeParams::ChangeOrientatation, command.Orientation()), std::nullopt);
+                       GetNativeParams(NativeParams::ChangeOrientatation, command.Orientation()),
+                       std::nullopt);
 }
 
 void NativeController::OnReceiveEditImageCommand(const NotifyNativeEditImageCommand& /*command*/)
@@ -263,7 +279,8 @@ void NativeController::OnReceiveEditCloudImageCommand(const NotifyNativeEditClou
 
 void NativeController::OnReceiveRecordGACommand(const NotifyNativeRecordGACommand& command)
 {
-    nlohmann::ordered_json map = command.GAData().is_null() ? nlohmann::ordered_json::object() : command.GAData();
+    nlohmann::ordered_json map =
+        command.GAData().is_null() ? nlohmann::ordered_json::object() : command.GAData();
     CallBridgeTemplate(NativeMethod::GeneralCommuncation, "sendEventToListener",
                        GetNativeParams(NativeParams::RecordGAData, map), std::nullopt);
 }

@@ -49,8 +49,9 @@ public:
             holder->SetPersistent(true);
             T* created = holder->AddComponent<T>();
             _instance = created;
-            Quorvane::Engine::Log::Info("[Singleton] An instance of " + typeName + " is needed in the scene, so '" +
-                                        holder->GetName() + "' was created.");
+            Quorvane::Engine::Log::Info("[Singleton] An instance of " + typeName +
+                                        " is needed in the scene, so '" + holder->GetName() +
+                                        "' was created.");
             return _instance.Get();
         }
         Quorvane::Engine::Log::Info("[Singleton] Using instance already created: " +

@@ -13,13 +13,11 @@
 #include "engine/graphics/FullScreenPass.h"
 #include "engine/runtime/Log.h"
 
-namespace Quorvane::Module::Panorama
-{
+namespace Quorvane::Module::Panorama {
 
 using namespace Engine;
 
-namespace
-{
+namespace {
 
 constexpr const char* kListOrigin = "[PanoramaManager.GetSortedFileNameListFromFolderPath] ";
 
@@ -282,22 +280,18 @@ void PanoramaManager::SwitchSkybox(std::string path, ShaderPtr faceShader, Mater
 {
     auto read = std::make_shared<Once<>>(std::move(onRead));
     auto switched = std::make_shared<Once<>>(std::move(onSwitched));
-    StartTask(DownloadTexture(path,
-                              [this, path, faceShader, target, read, switched](TexturePtr texture)
-                              {
-                                  if (texture == nullptr)
-                                  {
-                                      Log::Error("[PanoramaManager.SwitchSkybox] Can not read " + path);
-                                      return;
-                                  }
-                                  (*read)();
-                                  StartTask(SetTextureToSky(texture, faceShader, target,
-                                                            [switched]()
-                                                            {
-                                                                (*switched)();
-                                                                FreeMemory();
-                                                            }));
-                              }));
+    StartTask(DownloadTexture(path, [this, path, faceShader, target, read, switched](TexturePtr texture) {
+        if (texture == nullptr)
+        {
+            Log::Error("[PanoramaManager.SwitchSkybox] Can not read " + path);
+            return;
+        }
+        (*read)();
+        StartTask(SetTextureToSky(texture, faceShader, target, [switched]() {
+            (*switched)();
+            FreeMemory();
+        }));
+    }));
 }
 
 Task<> PanoramaManager::DownloadTexture(std::string path, std::function<void(TexturePtr)> callback)
@@ -305,13 +299,10 @@ Task<> PanoramaManager::DownloadTexture(std::string path, std::function<void(Tex
     Once<TexturePtr> deliver(std::move(callback));
     // The worker only writes the shared record; it outlives this task if the task is stopped.
     auto read = std::make_shared<FileRead>();
-    std::thread(
-        [read, path]()
-        {
-            read->ok = ReadWholeFile(path, read->bytes);
-            read->done.store(true, std::memory_order_release);
-        })
-        .detach();
+    std::thread([read, path]() {
+        read->ok = ReadWholeFile(path, read->bytes);
+        read->done.store(true, std::memory_order_release);
+    }).detach();
     while (!read->done.load(std::memory_order_acquire))
     {
         co_await WaitSeconds{0.1};
@@ -380,7 +371,9 @@ Task<> PanoramaManager::StartSetCardboardView(std::string path, ShaderPtr /*shad
     TexturePtr picture;
     // Callbacks are named before the co_await: g++ 12 may destroy temporaries of a co_await
     // expression twice.
-    std::function<void(TexturePtr)> keepPicture = [&picture](TexturePtr texture) { picture = std::move(texture); };
+    std::function<void(TexturePtr)> keepPicture = [&picture](TexturePtr texture) {
+        picture = std::move(texture);
+    };
     co_await DownloadTexture(path, std::move(keepPicture));
     if (picture == nullptr)
     {
@@ -397,8 +390,7 @@ Task<> PanoramaManager::StartSetCardboardView(std::string path, ShaderPtr /*shad
     TexturePtr eyeUp = halves[0];
     TexturePtr eyeDown = halves[1];
     halves.clear();
-    auto makeMaterial = [&templateSkybox]()
-    {
+    auto makeMaterial = [&templateSkybox]() {
         return templateSkybox != nullptr ? templateSkybox->Copy()
                                          : std::make_shared<Material>(Shader::Find(mSixSidedShaderName));
     };
@@ -429,7 +421,9 @@ Task<> PanoramaManager::SetTextureOneByOneIntoTwelve(TexturePtr input, ShaderPtr
 {
     Once<std::vector<TexturePtr>> deliver(std::move(callback));
     std::vector<TexturePtr> collected;
-    TextureListCallback keepHalves = [&collected](std::vector<TexturePtr> list) { collected = std::move(list); };
+    TextureListCallback keepHalves = [&collected](std::vector<TexturePtr> list) {
+        collected = std::move(list);
+    };
     co_await SetTextureOneByOneIntoTwoByOne(std::move(input), nullptr, true, std::move(keepHalves));
     if (collected.size() != 2)
     {
@@ -439,8 +433,9 @@ Task<> PanoramaManager::SetTextureOneByOneIntoTwelve(TexturePtr input, ShaderPtr
     TexturePtr eyeLeft = collected[0];
     TexturePtr eyeRight = collected[1];
     collected.clear();
-    auto append = [&collected](std::vector<TexturePtr> six)
-    { collected.insert(collected.end(), six.begin(), six.end()); };
+    auto append = [&collected](std::vector<TexturePtr> six) {
+        collected.insert(collected.end(), six.begin(), six.end());
+    };
     co_await SetTextureTwoByOneIntoSix(std::move(eyeLeft), faceShader, append);
     co_await SetTextureTwoByOneIntoSix(std::move(eyeRight), faceShader, append);
     deliver(std::move(collected));

@@ -22,8 +22,7 @@
 #include "engine/runtime/Task.h"
 #include "module/core/Singleton.h"
 
-namespace Quorvane::Module::Panorama
-{
+namespace Quorvane::Module::Panorama {
 
 class PanoramaManager : public Singleton<PanoramaManager>
 {

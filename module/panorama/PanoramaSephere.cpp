@@ -9,13 +9,11 @@
 #include "engine/runtime/Log.h"
 #include "module/panorama/PanoramaManager.h"
 
-namespace Quorvane::Module::Panorama
-{
+namespace Quorvane::Module::Panorama {
 
 using namespace Engine;
 
-namespace
-{
+namespace {
 
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
@@ -108,10 +106,10 @@ void PanoramaSephere::OutputPanorama(const std::string& path, RatioCallback onRa
         std::vector<std::string> files = manager->GetSortedFilePathListFromFolderPath(path);
         if (files.size() != 1)
         {
-            auto provider = [this]()
-            {
-                auto fresh = []()
-                { return std::make_shared<Material>(Shader::Find(PanoramaManager::mSixSidedShaderName)); };
+            auto provider = [this]() {
+                auto fresh = []() {
+                    return std::make_shared<Material>(Shader::Find(PanoramaManager::mSixSidedShaderName));
+                };
                 // A sky with no material yet gets one, so the faces have somewhere to go.
                 std::shared_ptr<Material> environment = Environment::GetSkybox();
                 if (environment == nullptr)
@@ -325,10 +323,7 @@ Task<PanoramaSephere::TexturePtr> PanoramaSephere::ResizeImage(int width, int he
     co_return resized;
 }
 
-void PanoramaSephere::Release()
-{
-    StartTask(ReleaseAsync());
-}
+void PanoramaSephere::Release() { StartTask(ReleaseAsync()); }
 
 Task<> PanoramaSephere::ReleaseAsync()
 {

@@ -17,8 +17,7 @@
 #include "engine/scene/Ref.h"
 #include "module/core/Singleton.h"
 
-namespace Quorvane::Module::Panorama
-{
+namespace Quorvane::Module::Panorama {
 
 class PanoramaSephere : public Singleton<PanoramaSephere>
 {

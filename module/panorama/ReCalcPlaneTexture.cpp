@@ -5,8 +5,7 @@
 #include "engine/runtime/Log.h"
 #include "engine/scene/SceneObject.h"
 
-namespace Quorvane::Module::Panorama
-{
+namespace Quorvane::Module::Panorama {
 
 using namespace Engine;
 

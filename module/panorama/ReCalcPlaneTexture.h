@@ -5,8 +5,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/scene/Behaviour.h"
 
-namespace Quorvane::Module::Panorama
-{
+namespace Quorvane::Module::Panorama {
 
 class ReCalcPlaneTexture : public Engine::Behaviour
 {

@@ -29,7 +29,7 @@ std::string_view Trim(std::string_view text)
 
 // Parses a member name (any letter case) or its decimal value; the error text on failure.
 std::optional<BuildingInfo::ContextType> ParseContextType(const std::optional<std::string>& text,
-                                                         std::string& error)
+                                                          std::string& error)
 {
     if (!text)
     {
@@ -139,12 +139,12 @@ std::string BuildingInfo::ContextTypeName(ContextType type)
 {
     switch (type)
     {
-    case ContextType::FloorPlan:
-        return "FloorPlan";
-    case ContextType::Architecture:
-        return "Architecture";
-    case ContextType::None:
-        return "None";
+        case ContextType::FloorPlan:
+            return "FloorPlan";
+        case ContextType::Architecture:
+            return "Architecture";
+        case ContextType::None:
+            return "None";
     }
     return std::to_string(static_cast<std::int32_t>(type));
 }
@@ -153,10 +153,10 @@ std::string BuildingInfo::ItemTypeName(ItemType type)
 {
     switch (type)
     {
-    case ItemType::Context:
-        return "Context";
-    case ItemType::Thumbnail:
-        return "Thumbnail";
+        case ItemType::Context:
+            return "Context";
+        case ItemType::Thumbnail:
+            return "Thumbnail";
     }
     return std::to_string(static_cast<std::int32_t>(type));
 }
@@ -172,9 +172,10 @@ void BuildingInfo::RetrieveItemPath()
     const std::string root = RetrieveDirectoryRoot();
     const ContextType context = CurContextType();
     const std::string contextName = ContextTypeName(context);
-    std::optional<std::string> contextUrl = context == ContextType::FloorPlan      ? mUrlFloorPlan
-                                            : context == ContextType::Architecture ? mUrlArchitecture
-                                                                                   : std::optional<std::string>("");
+    std::optional<std::string> contextUrl = context == ContextType::FloorPlan ? mUrlFloorPlan
+                                            : context == ContextType::Architecture
+                                                ? mUrlArchitecture
+                                                : std::optional<std::string>("");
     SetItem(ItemTypeName(ItemType::Context), contextUrl, root + contextName,
             GetDownloadInfoLocalizedName("DownloadInfo-Building-" + contextName));
     SetItem(ItemTypeName(ItemType::Thumbnail), mUrlThumbnail, root + "Thumbnail",

@@ -51,7 +51,10 @@ public:
 
     static std::string ContextTypeName(ContextType type);
     static std::string ItemTypeName(ItemType type);
-    std::optional<std::string> GetItemUrl(ItemType type) const { return SchemeBase::GetItemUrl(ItemTypeName(type)); }
+    std::optional<std::string> GetItemUrl(ItemType type) const
+    {
+        return SchemeBase::GetItemUrl(ItemTypeName(type));
+    }
     std::optional<std::string> GetItemLocalPath(ItemType type) const
     {
         return SchemeBase::GetItemLocalPath(ItemTypeName(type));

@@ -26,11 +26,10 @@ public:
     static std::optional<Engine::Json> WriteJson(const std::vector<BuildingInfo::Ptr>& value);
     static std::optional<Engine::Json> WriteJson(const Value& value);
     template <typename T>
-        requires(!std::is_convertible_v<const T&, const BuildingInfo&> &&
-                 !std::is_convertible_v<const T&, const BuildingInfo::Ptr&> &&
-                 !std::is_convertible_v<const T&, const std::vector<BuildingInfo::Ptr>&> &&
-                 !std::is_same_v<T, Value>)
-    static std::optional<Engine::Json> WriteJson(const T& /*value*/)
+    requires(!std::is_convertible_v<const T&, const BuildingInfo&> &&
+             !std::is_convertible_v<const T&, const BuildingInfo::Ptr&> &&
+             !std::is_convertible_v<const T&, const std::vector<BuildingInfo::Ptr>&> &&
+             !std::is_same_v<T, Value>) static std::optional<Engine::Json> WriteJson(const T& /*value*/)
     {
         return InvalidValue();
     }

@@ -19,13 +19,19 @@ public:
 
     // Throws Engine::JsonError when the text is not a JSON array.
     static std::optional<Engine::Json> WriteJson(std::string_view text);
-    static std::optional<Engine::Json> WriteJson(const std::string& text) { return WriteJson(std::string_view(text)); }
-    static std::optional<Engine::Json> WriteJson(const char* text) { return WriteJson(std::string_view(text)); }
+    static std::optional<Engine::Json> WriteJson(const std::string& text)
+    {
+        return WriteJson(std::string_view(text));
+    }
+    static std::optional<Engine::Json> WriteJson(const char* text)
+    {
+        return WriteJson(std::string_view(text));
+    }
     static std::optional<Engine::Json> WriteJson(const std::optional<std::string>& text);
     template <typename T>
-        requires(!std::is_convertible_v<const T&, std::string_view> &&
-                 !std::is_same_v<T, std::optional<std::string>>)
-    static std::optional<Engine::Json> WriteJson(const T& /*value*/)
+    requires(!std::is_convertible_v<const T&, std::string_view> &&
+             !std::is_same_v<T, std::optional<std::string>>) static std::
+        optional<Engine::Json> WriteJson(const T& /*value*/)
     {
         return InvalidValue();
     }

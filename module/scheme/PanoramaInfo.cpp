@@ -113,10 +113,10 @@ std::string PanoramaInfo::PhotoFormationName(PhotoFormation formation)
 {
     switch (formation)
     {
-    case PhotoFormation::Raw:
-        return "Raw";
-    case PhotoFormation::Thumbnail:
-        return "Thumbnail";
+        case PhotoFormation::Raw:
+            return "Raw";
+        case PhotoFormation::Thumbnail:
+            return "Thumbnail";
     }
     return std::to_string(static_cast<std::int32_t>(formation));
 }

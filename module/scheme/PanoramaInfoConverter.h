@@ -25,11 +25,10 @@ public:
     static std::optional<Engine::Json> WriteJson(const std::vector<PanoramaInfo::Ptr>& value);
     static std::optional<Engine::Json> WriteJson(const Value& value);
     template <typename T>
-        requires(!std::is_convertible_v<const T&, const PanoramaInfo&> &&
-                 !std::is_convertible_v<const T&, const PanoramaInfo::Ptr&> &&
-                 !std::is_convertible_v<const T&, const std::vector<PanoramaInfo::Ptr>&> &&
-                 !std::is_same_v<T, Value>)
-    static std::optional<Engine::Json> WriteJson(const T& /*value*/)
+    requires(!std::is_convertible_v<const T&, const PanoramaInfo&> &&
+             !std::is_convertible_v<const T&, const PanoramaInfo::Ptr&> &&
+             !std::is_convertible_v<const T&, const std::vector<PanoramaInfo::Ptr>&> &&
+             !std::is_same_v<T, Value>) static std::optional<Engine::Json> WriteJson(const T& /*value*/)
     {
         return InvalidValue();
     }

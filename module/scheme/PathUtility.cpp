@@ -46,7 +46,8 @@ bool SchemeBase::PathUtility::CreateFolder(const std::string& path)
     if (error)
     {
         Log::Error("[MainController.CreateFolder] Occur exception = " + error.message());
-        Log::Error("[MainController.CreateFolder] Stack trace = SchemeBase.PathUtility.CreateFolder(" + path + ")");
+        Log::Error("[MainController.CreateFolder] Stack trace = SchemeBase.PathUtility.CreateFolder(" + path +
+                   ")");
         return false;
     }
     return true;

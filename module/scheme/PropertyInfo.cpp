@@ -86,7 +86,10 @@ Json PropertyInfo::ToJson() const
 
 std::string PropertyInfo::Encode() const { return JsonWrite::Compact(ToJson()); }
 
-PropertyInfoDBWrapper PropertyInfo::EncodeDBFormation() const { return PropertyInfoDBWrapper(mUID, Encode()); }
+PropertyInfoDBWrapper PropertyInfo::EncodeDBFormation() const
+{
+    return PropertyInfoDBWrapper(mUID, Encode());
+}
 
 void PropertyInfo::ClearUnnecessaryUrl()
 {
@@ -127,14 +130,14 @@ std::string PropertyInfo::UrlName(Url url)
 {
     switch (url)
     {
-    case Url::Cover:
-        return "Cover";
-    case Url::Logo:
-        return "Logo";
-    case Url::IntroSlides:
-        return "IntroSlides";
-    case Url::Video:
-        return "Video";
+        case Url::Cover:
+            return "Cover";
+        case Url::Logo:
+            return "Logo";
+        case Url::IntroSlides:
+            return "IntroSlides";
+        case Url::Video:
+            return "Video";
     }
     return std::to_string(static_cast<std::int32_t>(url));
 }
@@ -148,11 +151,13 @@ void PropertyInfo::RetrieveItemPath()
 {
     ResetItemMaps();
     const std::string root = RetrieveDirectoryRoot();
-    SetItem(UrlName(Url::Cover), mUrlCover, root + "Cover", GetDownloadInfoLocalizedName("DownloadInfo-Cover"));
+    SetItem(UrlName(Url::Cover), mUrlCover, root + "Cover",
+            GetDownloadInfoLocalizedName("DownloadInfo-Cover"));
     SetItem(UrlName(Url::IntroSlides), mUrlIntroslides, root + "IntroSlides.pdf",
             GetDownloadInfoLocalizedName("DownloadInfo-IntroSlides"));
     SetItem(UrlName(Url::Logo), mUrlLogo, root + "Logo", GetDownloadInfoLocalizedName("DownloadInfo-Logo"));
-    SetItem(UrlName(Url::Video), mUrlVideo, root + "Video.mp4", GetDownloadInfoLocalizedName("DownloadInfo-Video"));
+    SetItem(UrlName(Url::Video), mUrlVideo, root + "Video.mp4",
+            GetDownloadInfoLocalizedName("DownloadInfo-Video"));
 }
 
 std::optional<std::vector<SchemeBase::Ptr>> PropertyInfo::GetChild() const

@@ -47,7 +47,10 @@ public:
 
     static std::string UrlName(Url url);
     std::optional<std::string> GetItemUrl(Url url) const { return SchemeBase::GetItemUrl(UrlName(url)); }
-    std::optional<std::string> GetItemLocalPath(Url url) const { return SchemeBase::GetItemLocalPath(UrlName(url)); }
+    std::optional<std::string> GetItemLocalPath(Url url) const
+    {
+        return SchemeBase::GetItemLocalPath(UrlName(url));
+    }
     using SchemeBase::GetItemLocalPath;
     using SchemeBase::GetItemUrl;
 

@@ -36,11 +36,13 @@ std::optional<std::chrono::sys_seconds> SchemeBase::UpdateTime() const
     int minute = 0;
     int second = 0;
     char separator = 0;
-    if (mUpdateTime && std::sscanf(mUpdateTime->c_str(), "%4d-%2u-%2u%c%2d:%2d:%2d", &year, &month, &day, &separator,
-                                   &hour, &minute, &second) == 7 &&
+    if (mUpdateTime &&
+        std::sscanf(mUpdateTime->c_str(), "%4d-%2u-%2u%c%2d:%2d:%2d", &year, &month, &day, &separator, &hour,
+                    &minute, &second) == 7 &&
         (separator == 'T' || separator == ' ') && hour < 24 && minute < 60 && second < 61)
     {
-        std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month), std::chrono::day(day)};
+        std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month),
+                                         std::chrono::day(day)};
         if (date.ok())
         {
             return std::chrono::sys_days(date) + std::chrono::hours(hour) + std::chrono::minutes(minute) +

@@ -38,7 +38,8 @@ void UserProfile::Initialize()
     static const std::vector<std::string> keys = {"deviceSetting", "customSetting"};
     if (Utility::UtilityCollection::IsContainsKey(mPermission ? &*mPermission : nullptr, &keys))
     {
-        mCustomSetting = CustomSetting::Decode(JsonRead::MemberAsText(*mPermission, "customSetting").value_or(""));
+        mCustomSetting =
+            CustomSetting::Decode(JsonRead::MemberAsText(*mPermission, "customSetting").value_or(""));
         return;
     }
     mCustomSetting = CustomSetting();

@@ -131,14 +131,14 @@ std::string StandPointData::TypeName(MarkerType type)
 {
     switch (type)
     {
-    case MarkerType::Point:
-        return "point";
-    case MarkerType::Tag:
-        return "tag";
-    case MarkerType::Memo:
-        return "memo";
-    case MarkerType::Popup:
-        return "popup";
+        case MarkerType::Point:
+            return "point";
+        case MarkerType::Tag:
+            return "tag";
+        case MarkerType::Memo:
+            return "memo";
+        case MarkerType::Popup:
+            return "popup";
     }
     return std::to_string(static_cast<std::int32_t>(type));
 }
@@ -176,36 +176,37 @@ void StandPointData::UpdateEditorAttribute(int action, const EditorAttribute& ne
     const bool vectorAction = action == 3 || action == 4;
     if ((textAction && isVector) || (vectorAction && !isVector))
     {
-        Log::Error("[StandPointData.UpdateEditorAttribute] Invalid attribute for action = " + std::to_string(action));
+        Log::Error("[StandPointData.UpdateEditorAttribute] Invalid attribute for action = " +
+                   std::to_string(action));
         return;
     }
     switch (action)
     {
-    case 0:
-        mIconType = text;
-        mIsCustomIcon = false;
-        break;
-    case 1:
-        mCurrentPanoID = text;
-        break;
-    case 2:
-        mNextPanoID = text;
-        break;
-    case 3:
-        UpdateRotation(std::get<Vector3>(newAttr));
-        break;
-    case 4:
-        UpdatePosition(std::get<Vector3>(newAttr));
-        break;
-    default:
-        break;
+        case 0:
+            mIconType = text;
+            mIsCustomIcon = false;
+            break;
+        case 1:
+            mCurrentPanoID = text;
+            break;
+        case 2:
+            mNextPanoID = text;
+            break;
+        case 3:
+            UpdateRotation(std::get<Vector3>(newAttr));
+            break;
+        case 4:
+            UpdatePosition(std::get<Vector3>(newAttr));
+            break;
+        default:
+            break;
     }
 }
 
 std::string StandPointData::FormatVector(Vector3 vector)
 {
-    return "(" + FormatComponent(vector.x) + ", " + FormatComponent(vector.y) + ", " + FormatComponent(vector.z) +
-           ")";
+    return "(" + FormatComponent(vector.x) + ", " + FormatComponent(vector.y) + ", " +
+           FormatComponent(vector.z) + ")";
 }
 
 Vector3 StandPointData::ToVector(const std::optional<FloatMap>& map)

@@ -15,8 +15,10 @@ using Engine::Vector3;
 Vector3 StandPointHelper::ConvertEuler(const char* origin, Vector3 vector)
 {
     Vector3 converted(vector.x, AFrameOffset - vector.y, vector.z);
-    Log::Info(std::string("[StandPointHelper.") + origin + "] Before = " + StandPointData::FormatVector(vector));
-    Log::Info(std::string("[StandPointHelper.") + origin + "] After = " + StandPointData::FormatVector(converted));
+    Log::Info(std::string("[StandPointHelper.") + origin +
+              "] Before = " + StandPointData::FormatVector(vector));
+    Log::Info(std::string("[StandPointHelper.") + origin +
+              "] After = " + StandPointData::FormatVector(converted));
     return converted;
 }
 
@@ -38,18 +40,18 @@ std::string StandPointHelper::MarkerEditorIconTypeToServerData(MarkerEditorIcon 
 {
     switch (icon)
     {
-    case MarkerEditorIcon::LL:
-        return std::string(mArrowLL);
-    case MarkerEditorIcon::LT:
-        return std::string(mArrowLT);
-    case MarkerEditorIcon::TT:
-        return std::string(mArrowTT);
-    case MarkerEditorIcon::RT:
-        return std::string(mArrowRT);
-    case MarkerEditorIcon::RR:
-        return std::string(mArrowRR);
-    default:
-        return std::string(mArrowDefault);
+        case MarkerEditorIcon::LL:
+            return std::string(mArrowLL);
+        case MarkerEditorIcon::LT:
+            return std::string(mArrowLT);
+        case MarkerEditorIcon::TT:
+            return std::string(mArrowTT);
+        case MarkerEditorIcon::RT:
+            return std::string(mArrowRT);
+        case MarkerEditorIcon::RR:
+            return std::string(mArrowRR);
+        default:
+            return std::string(mArrowDefault);
     }
 }
 

@@ -3,9 +3,9 @@
 // (right-handed, y up), and the engine's left-handed frame (y up, z forward); the editor's arrow
 // icons and their stored names; and the turn of a camera rig to a stored arrival rotation.
 
+#include <optional>
 #include <string>
 #include <string_view>
-#include <optional>
 
 #include "engine/math/Vector3.h"
 #include "module/standpoint/MarkerEditorIcon.h"

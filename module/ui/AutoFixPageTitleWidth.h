@@ -2,10 +2,10 @@
 // Keeps a page title's background as wide as the title's content: every frame the background
 // takes the minimum width of the layout group that arranges the content.
 
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
-#include "engine/scene/Behaviour.h"
 
 class AutoFixPageTitleWidth : public Quorvane::Engine::Behaviour
 {

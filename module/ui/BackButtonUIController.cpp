@@ -20,7 +20,8 @@ void BackButtonUIController::Initialize(std::function<void()> action)
 
 void BackButtonUIController::SetActive(bool value)
 {
-    bool arabic = i18n::Localization::Instance()->GetCurLocalizeSystemLanguage() == i18n::Localization::Arabic;
+    bool arabic =
+        i18n::Localization::Instance()->GetCurLocalizeSystemLanguage() == i18n::Localization::Arabic;
     if (Engine::Button* left = mButtonL.Get())
     {
         left->GetSceneObject().SetActive(value && !arabic);

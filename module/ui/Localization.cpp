@@ -22,9 +22,15 @@ struct LanguageCulture
 };
 
 constexpr LanguageCulture kCultures[] = {
-    {"Arabic", "ar"},           {"Chinese", "zh-TW"}, {"ChineseTraditional", "zh-TW"},
-    {"ChineseSimplified", "zh-CN"}, {"Dutch", "nl-NL"},   {"English", "en-US"},
-    {"French", "fr-FR"},        {"German", "de"},     {"Japanese", "ja-JP"},
+    {"Arabic", "ar"},
+    {"Chinese", "zh-TW"},
+    {"ChineseTraditional", "zh-TW"},
+    {"ChineseSimplified", "zh-CN"},
+    {"Dutch", "nl-NL"},
+    {"English", "en-US"},
+    {"French", "fr-FR"},
+    {"German", "de"},
+    {"Japanese", "ja-JP"},
 };
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include "module/ui/Localization.h"
 
 using Quorvane::Engine::ArabicShaper;
-using Quorvane::Engine::Log;
 using Quorvane::Engine::LocalizedText;
+using Quorvane::Engine::Log;
 using Quorvane::Engine::RectLayout;
 using Quorvane::Engine::SceneObject;
 using Quorvane::Engine::TextLabel;

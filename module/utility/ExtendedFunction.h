@@ -14,11 +14,26 @@
 class ExtendedFunction
 {
 public:
-    static Quorvane::Engine::Vector2 ModifyX(Quorvane::Engine::Vector2 vec, float value) { return {value, vec.y}; }
-    static Quorvane::Engine::Vector2 ModifyY(Quorvane::Engine::Vector2 vec, float value) { return {vec.x, value}; }
-    static Quorvane::Engine::Vector3 ModifyX(Quorvane::Engine::Vector3 vec, float value) { return {value, vec.y, vec.z}; }
-    static Quorvane::Engine::Vector3 ModifyY(Quorvane::Engine::Vector3 vec, float value) { return {vec.x, value, vec.z}; }
-    static Quorvane::Engine::Vector3 ModifyZ(Quorvane::Engine::Vector3 vec, float value) { return {vec.x, vec.y, value}; }
+    static Quorvane::Engine::Vector2 ModifyX(Quorvane::Engine::Vector2 vec, float value)
+    {
+        return {value, vec.y};
+    }
+    static Quorvane::Engine::Vector2 ModifyY(Quorvane::Engine::Vector2 vec, float value)
+    {
+        return {vec.x, value};
+    }
+    static Quorvane::Engine::Vector3 ModifyX(Quorvane::Engine::Vector3 vec, float value)
+    {
+        return {value, vec.y, vec.z};
+    }
+    static Quorvane::Engine::Vector3 ModifyY(Quorvane::Engine::Vector3 vec, float value)
+    {
+        return {vec.x, value, vec.z};
+    }
+    static Quorvane::Engine::Vector3 ModifyZ(Quorvane::Engine::Vector3 vec, float value)
+    {
+        return {vec.x, vec.y, value};
+    }
 
     // Identity local transform.
     static void Init(Quorvane::Engine::Transform& t);
@@ -32,8 +47,14 @@ public:
     {
         return Quorvane::Engine::Vector3::Scale(t, s);
     }
-    static Quorvane::Engine::Color Purple(Quorvane::Engine::Color /*t*/) { return {102 / 255.0f, 46 / 255.0f, 145 / 255.0f, 1.0f}; }
-    static Quorvane::Engine::Color Peach(Quorvane::Engine::Color /*t*/) { return {235 / 255.0f, 9 / 255.0f, 116 / 255.0f, 1.0f}; }
+    static Quorvane::Engine::Color Purple(Quorvane::Engine::Color /*t*/)
+    {
+        return {102 / 255.0f, 46 / 255.0f, 145 / 255.0f, 1.0f};
+    }
+    static Quorvane::Engine::Color Peach(Quorvane::Engine::Color /*t*/)
+    {
+        return {235 / 255.0f, 9 / 255.0f, 116 / 255.0f, 1.0f};
+    }
 
     // The map's values in its enumeration order.
     template <typename Map>

@@ -51,7 +51,8 @@ public:
         }
         if constexpr (!(std::is_arithmetic_v<Key> || std::is_enum_v<Key> || std::is_same_v<Key, std::string>))
         {
-            Engine::Log::Error("[Utility.IsContainsKey] This function only support string and prmitive type.");
+            Engine::Log::Error(
+                "[Utility.IsContainsKey] This function only support string and prmitive type.");
             return false;
         }
         else
@@ -60,7 +61,8 @@ public:
             {
                 if (!map->contains(key))
                 {
-                    Engine::Log::Error("[Utility.IsContainsKey] Current data map doesn't contain key = " + ToText(key));
+                    Engine::Log::Error("[Utility.IsContainsKey] Current data map doesn't contain key = " +
+                                       ToText(key));
                     return false;
                 }
             }

@@ -44,7 +44,8 @@ const UtilityCommon::ArabicCharacterChecker& UtilityCommon::RegexChecker()
     return checker;
 }
 
-std::shared_ptr<Engine::Sprite> UtilityCommon::ConvertTexture2DToSprite(std::shared_ptr<Engine::Texture2D> texture)
+std::shared_ptr<Engine::Sprite> UtilityCommon::ConvertTexture2DToSprite(
+    std::shared_ptr<Engine::Texture2D> texture)
 {
     return Engine::Sprite::FromTexture(std::move(texture));
 }

@@ -38,7 +38,8 @@ public:
 
     // A sprite of the whole texture, (0, 0) to (width, height) in pixels, pivot at the centre;
     // none for no texture.
-    static std::shared_ptr<Engine::Sprite> ConvertTexture2DToSprite(std::shared_ptr<Engine::Texture2D> texture);
+    static std::shared_ptr<Engine::Sprite> ConvertTexture2DToSprite(
+        std::shared_ptr<Engine::Texture2D> texture);
 
     static constexpr float mWaitLimitSeconds = 15.0f;
 };

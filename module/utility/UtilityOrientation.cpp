@@ -10,7 +10,8 @@ using Engine::ScreenOrientation;
 
 void UtilityOrientation::SetScreenOrientation(const std::optional<std::string>& orientationKey)
 {
-    Engine::Log::Info("[UtilityOrientation.SetScreenOrientation] Orientation key = " + orientationKey.value_or(""));
+    Engine::Log::Info("[UtilityOrientation.SetScreenOrientation] Orientation key = " +
+                      orientationKey.value_or(""));
     if (!orientationKey)
     {
         return;

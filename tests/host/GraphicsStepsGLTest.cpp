@@ -14,8 +14,7 @@
 #include "engine/graphics/Texture2D.h"
 #include "tests/support/GraphicsTestFixture.h"
 
-namespace
-{
+namespace {
 
 using namespace Quorvane;
 using namespace Quorvane::Engine;

@@ -22,9 +22,11 @@ TEST(InputStepsTest, MalformedInputStepsStopTheScriptBeforeTheFirstFrame)
         {R"({"touch":[{"x":1,"y":2,"phase":"tapped"}]})", "line 1: each finger of \"touch\" needs"},
         {R"({"touch":[{"x":"1","y":2,"phase":"began"}]})", "line 1: each finger of \"touch\" needs"},
         {R"({"mouse":{"x":1}})", "line 1: \"mouse\" needs numbers \"x\" and \"y\""},
-        {R"({"mouse":{"x":1,"y":2,"button":"pressed"}})", "line 1: the mouse \"button\" must be down, held or up"},
+        {R"({"mouse":{"x":1,"y":2,"button":"pressed"}})",
+         "line 1: the mouse \"button\" must be down, held or up"},
         {R"({"key":"enter"})", "line 1: \"key\" must be \"escape\""},
-        {R"({"orientation":"upsideDown"})", "line 1: \"orientation\" must be portrait, landscapeLeft or landscapeRight"},
+        {R"({"orientation":"upsideDown"})",
+         "line 1: \"orientation\" must be portrait, landscapeLeft or landscapeRight"},
     };
     for (const Case& c : cases)
     {

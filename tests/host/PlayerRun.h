@@ -58,8 +58,8 @@ inline PlayerRun RunPlayerScript(const std::string& script, const std::string& o
     std::string outPath = stem + "-out.jsonl";
     std::string errPath = stem + "-err.txt";
     std::ofstream(scriptPath) << script;
-    std::string command = std::string(QUORVANE_PLAYER_PATH) + " --script " + scriptPath + " --out " + outPath + " " +
-                          options + " 2> " + errPath;
+    std::string command = std::string(QUORVANE_PLAYER_PATH) + " --script " + scriptPath + " --out " +
+                          outPath + " " + options + " 2> " + errPath;
     PlayerRun run;
     int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

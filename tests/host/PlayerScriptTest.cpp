@@ -25,7 +25,8 @@ struct PlayerRun
 std::string TempPath(const std::string& name)
 {
     return (std::filesystem::temp_directory_path() /
-            (name + "-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+            (name + "-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name()))
         .string();
 }
 
@@ -35,8 +36,8 @@ PlayerRun RunPlayer(const std::string& script, const std::string& options = "")
     std::string outPath = TempPath("out.jsonl");
     std::string errPath = TempPath("err.txt");
     std::ofstream(scriptPath) << script;
-    std::string command = std::string(QUORVANE_PLAYER_PATH) + " --script " + scriptPath + " --out " + outPath + " " +
-                          options + " 2> " + errPath;
+    std::string command = std::string(QUORVANE_PLAYER_PATH) + " --script " + scriptPath + " --out " +
+                          outPath + " " + options + " 2> " + errPath;
     PlayerRun run;
     int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -83,7 +84,8 @@ TEST(PlayerScriptTest, BackKeyWithNothingOpenFindsTheBackStackEmpty)
 TEST(PlayerScriptTest, ArgumentsThatAreNotStringsArePassedAsCompactJson)
 {
     // The host's request reaches the main model as the compact text of the JSON value.
-    PlayerRun run = RunPlayer("# a comment\n\n{\"host\":\"OnPhotoPick\",\"arg\":{\"flow\": \"create\"}}\n{\"seconds\":0.5}\n");
+    PlayerRun run = RunPlayer(
+        "# a comment\n\n{\"host\":\"OnPhotoPick\",\"arg\":{\"flow\": \"create\"}}\n{\"seconds\":0.5}\n");
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_TRUE(HasLog(run, "info", "[MainModel.ProcessRawJSON] {\"flow\":\"create\"}"));
     EXPECT_GE(run.lines.back()["frame"].get<int>(), 1);

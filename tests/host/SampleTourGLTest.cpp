@@ -20,7 +20,8 @@ std::string TourFolder() { return std::string(QUORVANE_SAMPLES_DIR) + "/tour"; }
 
 std::string ScreenshotPath()
 {
-    return (std::filesystem::temp_directory_path() / ("tour-" + std::to_string(::getpid()) + ".png")).string();
+    return (std::filesystem::temp_directory_path() / ("tour-" + std::to_string(::getpid()) + ".png"))
+        .string();
 }
 
 // The tour's script with its placeholders filled in; `replace` swaps one step for others.

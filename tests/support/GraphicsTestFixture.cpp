@@ -7,8 +7,7 @@
 #include "engine/math/MathUtil.h"
 #include "engine/runtime/Application.h"
 
-namespace Quorvane::TestSupport
-{
+namespace Quorvane::TestSupport {
 
 using namespace Engine;
 

@@ -14,8 +14,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 
-namespace Quorvane::TestSupport
-{
+namespace Quorvane::TestSupport {
 
 class GraphicsTestFixture : public ::testing::Test
 {

@@ -18,11 +18,9 @@
 #include "host/player/StepRegistry.h"
 #include "module/panorama/PanoramaSephere.h"
 
-namespace Quorvane::Host
-{
+namespace Quorvane::Host {
 
-namespace
-{
+namespace {
 
 using namespace Engine;
 
@@ -57,8 +55,7 @@ void EnsurePanoramaView(Scene& scene)
     if (sphere->GetEyeSkyboxL() == nullptr || sphere->GetEyeSkyboxR() == nullptr)
     {
         // The headset rig's eye cameras when the scene has them, else two bare skyboxes.
-        auto eyeSkybox = [&scene](const char* name)
-        {
+        auto eyeSkybox = [&scene](const char* name) {
             SceneObject* eye =
                 scene.FindIncludingInactive(std::string("CardboardRoot/CameraRigCurved/Head/") + name);
             CameraSkybox* skybox = eye != nullptr ? eye->GetComponent<CameraSkybox>() : nullptr;
@@ -116,10 +113,10 @@ std::string CheckText(const nlohmann::json& step, const char* key)
 
 void RegisterGraphicsSteps(StepRegistry& registry)
 {
-    registry.Register("screenshot", {[](const nlohmann::json& step, const StepContext&)
-                                     { return CheckText(step, "screenshot"); },
-                                     [](const nlohmann::json& step, StepContext& context)
-                                     {
+    registry.Register("screenshot", {[](const nlohmann::json& step, const StepContext&) {
+                                         return CheckText(step, "screenshot");
+                                     },
+                                     [](const nlohmann::json& step, StepContext& context) {
                                          if (StartDrawing(context))
                                          {
                                              TakeScreenshot(step["screenshot"].get<std::string>());
@@ -127,8 +124,7 @@ void RegisterGraphicsSteps(StepRegistry& registry)
                                      }});
     registry.Register("show",
                       {[](const nlohmann::json& step, const StepContext&) { return CheckText(step, "show"); },
-                       [](const nlohmann::json& step, StepContext& context)
-                       {
+                       [](const nlohmann::json& step, StepContext& context) {
                            if (StartDrawing(context))
                            {
                                EnsurePanoramaView(context.player.GetScene());

@@ -14,10 +14,21 @@ class StandPointBehaviour;
 class NotifyEditorClickMarkerCommand : public Quorvane::Module::EventRelative::BaseEvent
 {
 public:
-    NotifyEditorClickMarkerCommand(std::shared_ptr<Quorvane::Module::StandPoint::StandPointData> markerData, Quorvane::Engine::Ref<Quorvane::Module::StandPoint::StandPointBehaviour> marker) : mMarkerData(std::move(markerData)), mMarker(std::move(marker)) {}
+    NotifyEditorClickMarkerCommand(
+        std::shared_ptr<Quorvane::Module::StandPoint::StandPointData> markerData,
+        Quorvane::Engine::Ref<Quorvane::Module::StandPoint::StandPointBehaviour> marker)
+        : mMarkerData(std::move(markerData)), mMarker(std::move(marker))
+    {
+    }
 
-    const std::shared_ptr<Quorvane::Module::StandPoint::StandPointData>& MarkerData() const { return mMarkerData; }
-    const Quorvane::Engine::Ref<Quorvane::Module::StandPoint::StandPointBehaviour>& Marker() const { return mMarker; }
+    const std::shared_ptr<Quorvane::Module::StandPoint::StandPointData>& MarkerData() const
+    {
+        return mMarkerData;
+    }
+    const Quorvane::Engine::Ref<Quorvane::Module::StandPoint::StandPointBehaviour>& Marker() const
+    {
+        return mMarker;
+    }
 
 private:
     std::shared_ptr<Quorvane::Module::StandPoint::StandPointData> mMarkerData;

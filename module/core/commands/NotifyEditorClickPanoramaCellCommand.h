@@ -8,7 +8,10 @@
 class NotifyEditorClickPanoramaCellCommand : public Quorvane::Module::EventRelative::BaseEvent
 {
 public:
-    NotifyEditorClickPanoramaCellCommand(bool isEditingAnyMarker, std::string currentPanoramaUID) : mIsEditingAnyMarker(isEditingAnyMarker), mCurrentPanoramaUID(std::move(currentPanoramaUID)) {}
+    NotifyEditorClickPanoramaCellCommand(bool isEditingAnyMarker, std::string currentPanoramaUID)
+        : mIsEditingAnyMarker(isEditingAnyMarker), mCurrentPanoramaUID(std::move(currentPanoramaUID))
+    {
+    }
 
     bool IsEditingAnyMarker() const { return mIsEditingAnyMarker; }
     const std::string& CurrentPanoramaUID() const { return mCurrentPanoramaUID; }

@@ -12,9 +12,16 @@ class StandPointBehaviour;
 class NotifyEditorUpdateDataReferenceCommand : public Quorvane::Module::EventRelative::BaseEvent
 {
 public:
-    explicit NotifyEditorUpdateDataReferenceCommand(Quorvane::Engine::Ref<Quorvane::Module::StandPoint::StandPointBehaviour> marker) : mMarker(std::move(marker)) {}
+    explicit NotifyEditorUpdateDataReferenceCommand(
+        Quorvane::Engine::Ref<Quorvane::Module::StandPoint::StandPointBehaviour> marker)
+        : mMarker(std::move(marker))
+    {
+    }
 
-    const Quorvane::Engine::Ref<Quorvane::Module::StandPoint::StandPointBehaviour>& Marker() const { return mMarker; }
+    const Quorvane::Engine::Ref<Quorvane::Module::StandPoint::StandPointBehaviour>& Marker() const
+    {
+        return mMarker;
+    }
 
 private:
     Quorvane::Engine::Ref<Quorvane::Module::StandPoint::StandPointBehaviour> mMarker;

@@ -8,7 +8,10 @@
 class NotifyInGlassOnClickBuildingCellCommand : public Quorvane::Module::EventRelative::BaseEvent
 {
 public:
-    NotifyInGlassOnClickBuildingCellCommand(std::string folderName, std::string buildingName) : mFolderName(std::move(folderName)), mBuildingName(std::move(buildingName)) {}
+    NotifyInGlassOnClickBuildingCellCommand(std::string folderName, std::string buildingName)
+        : mFolderName(std::move(folderName)), mBuildingName(std::move(buildingName))
+    {
+    }
 
     const std::string& FolderName() const { return mFolderName; }
     const std::string& BuildingName() const { return mBuildingName; }

@@ -8,7 +8,10 @@
 class NotifyInGlassOnClickPanoramaCellCommand : public Quorvane::Module::EventRelative::BaseEvent
 {
 public:
-    NotifyInGlassOnClickPanoramaCellCommand(std::string panoramaUID, std::string panoramaPath) : mPanoramaUID(std::move(panoramaUID)), mPanoramaPath(std::move(panoramaPath)) {}
+    NotifyInGlassOnClickPanoramaCellCommand(std::string panoramaUID, std::string panoramaPath)
+        : mPanoramaUID(std::move(panoramaUID)), mPanoramaPath(std::move(panoramaPath))
+    {
+    }
 
     const std::string& PanoramaUID() const { return mPanoramaUID; }
     const std::string& PanoramaPath() const { return mPanoramaPath; }

@@ -8,7 +8,9 @@
 class NotifyMainControllerUpdatePanoramaUIDCommand : public Quorvane::Module::EventRelative::BaseEvent
 {
 public:
-    explicit NotifyMainControllerUpdatePanoramaUIDCommand(std::string panoUID) : mPanoUID(std::move(panoUID)) {}
+    explicit NotifyMainControllerUpdatePanoramaUIDCommand(std::string panoUID) : mPanoUID(std::move(panoUID))
+    {
+    }
 
     const std::string& PanoUID() const { return mPanoUID; }
 

@@ -15,10 +15,18 @@ class StandPointBehaviour;
 class NotifyModulePhotoPickCommand : public Quorvane::Module::EventRelative::BaseEvent
 {
 public:
-    NotifyModulePhotoPickCommand(std::string panoPath, std::vector<std::shared_ptr<Quorvane::Module::StandPoint::StandPointData>> markers) : mPanoPath(std::move(panoPath)), mMarkers(std::move(markers)) {}
+    NotifyModulePhotoPickCommand(
+        std::string panoPath,
+        std::vector<std::shared_ptr<Quorvane::Module::StandPoint::StandPointData>> markers)
+        : mPanoPath(std::move(panoPath)), mMarkers(std::move(markers))
+    {
+    }
 
     const std::string& PanoPath() const { return mPanoPath; }
-    const std::vector<std::shared_ptr<Quorvane::Module::StandPoint::StandPointData>>& Markers() const { return mMarkers; }
+    const std::vector<std::shared_ptr<Quorvane::Module::StandPoint::StandPointData>>& Markers() const
+    {
+        return mMarkers;
+    }
 
 private:
     std::string mPanoPath;

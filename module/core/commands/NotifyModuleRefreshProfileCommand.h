@@ -8,7 +8,10 @@
 class NotifyModuleRefreshProfileCommand : public Quorvane::Module::EventRelative::BaseEvent
 {
 public:
-    explicit NotifyModuleRefreshProfileCommand(std::string newProfileJSON) : mNewProfileJSON(std::move(newProfileJSON)) {}
+    explicit NotifyModuleRefreshProfileCommand(std::string newProfileJSON)
+        : mNewProfileJSON(std::move(newProfileJSON))
+    {
+    }
 
     const std::string& NewProfileJSON() const { return mNewProfileJSON; }
 

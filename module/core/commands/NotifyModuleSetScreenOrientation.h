@@ -8,7 +8,10 @@
 class NotifyModuleSetScreenOrientation : public Quorvane::Module::EventRelative::BaseEvent
 {
 public:
-    explicit NotifyModuleSetScreenOrientation(std::string orientationKey) : mOrientationKey(std::move(orientationKey)) {}
+    explicit NotifyModuleSetScreenOrientation(std::string orientationKey)
+        : mOrientationKey(std::move(orientationKey))
+    {
+    }
 
     const std::string& OrientationKey() const { return mOrientationKey; }
 

@@ -8,7 +8,10 @@
 class NotifyNativeChangeOrientationCommand : public Quorvane::Module::EventRelative::BaseEvent
 {
 public:
-    explicit NotifyNativeChangeOrientationCommand(std::string orientation) : mOrientation(std::move(orientation)) {}
+    explicit NotifyNativeChangeOrientationCommand(std::string orientation)
+        : mOrientation(std::move(orientation))
+    {
+    }
 
     const std::string& Orientation() const { return mOrientation; }
 

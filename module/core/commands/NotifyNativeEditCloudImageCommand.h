@@ -11,7 +11,8 @@ class NotifyNativeEditCloudImageCommand : public Quorvane::Module::EventRelative
 public:
     // Kept as the map the host receives: {"currentPanoId": ..., "buildingsData": ...}; the
     // building comes already written in its JSON form.
-    NotifyNativeEditCloudImageCommand(const std::string& currentPanoId, const nlohmann::ordered_json& buildingsData)
+    NotifyNativeEditCloudImageCommand(const std::string& currentPanoId,
+                                      const nlohmann::ordered_json& buildingsData)
     {
         mData["currentPanoId"] = currentPanoId;
         mData["buildingsData"] = buildingsData;

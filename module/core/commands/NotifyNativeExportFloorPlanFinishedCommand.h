@@ -8,7 +8,10 @@
 class NotifyNativeExportFloorPlanFinishedCommand : public Quorvane::Module::EventRelative::BaseEvent
 {
 public:
-    explicit NotifyNativeExportFloorPlanFinishedCommand(std::string floorPlanPath) : mFloorPlanPath(std::move(floorPlanPath)) {}
+    explicit NotifyNativeExportFloorPlanFinishedCommand(std::string floorPlanPath)
+        : mFloorPlanPath(std::move(floorPlanPath))
+    {
+    }
 
     const std::string& FloorPlanPath() const { return mFloorPlanPath; }
 

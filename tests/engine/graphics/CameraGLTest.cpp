@@ -15,10 +15,8 @@
 #include "tests/support/GraphicsTestFixture.h"
 #include "tests/support/PlayerFixture.h"
 
-namespace Quorvane::Engine
-{
-namespace
-{
+namespace Quorvane::Engine {
+namespace {
 
 class CameraGLTest : public Testing::PlayerFixture
 {

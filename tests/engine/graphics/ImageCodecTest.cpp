@@ -7,10 +7,8 @@
 #include <iterator>
 #include <random>
 
-namespace Quorvane::Engine
-{
-namespace
-{
+namespace Quorvane::Engine {
+namespace {
 
 // A 16 x 8 RGBA picture: bottom row red, top row blue, a gradient between.
 std::vector<std::uint8_t> MakePixels(int width, int height)
@@ -34,14 +32,12 @@ std::vector<std::uint8_t> DecodeAll(std::span<const std::uint8_t> bytes, Texture
                                     int& height, bool& ok)
 {
     std::vector<std::uint8_t> out;
-    ok = ImageCodec::Decode(bytes, format, 16384,
-                            [&](int w, int h)
-                            {
-                                width = w;
-                                height = h;
-                                out.resize(static_cast<std::size_t>(w * h * BytesPerPixel(format)));
-                                return out.data();
-                            });
+    ok = ImageCodec::Decode(bytes, format, 16384, [&](int w, int h) {
+        width = w;
+        height = h;
+        out.resize(static_cast<std::size_t>(w * h * BytesPerPixel(format)));
+        return out.data();
+    });
     return out;
 }
 
@@ -197,8 +193,7 @@ TEST(ImageCodecTest, RefusesPicturesLargerThanTheLimitBeforeAllocating)
     std::string error;
     bool ok = ImageCodec::Decode(
         jpeg, TextureFormat::RGBA32, 16384,
-        [&](int, int) -> std::uint8_t*
-        {
+        [&](int, int) -> std::uint8_t* {
             allocated = true;
             return nullptr;
         },
@@ -223,8 +218,7 @@ TEST(ImageCodecTest, RejectsBytesThatAreNoPicture)
         std::string error;
         bool ok = ImageCodec::Decode(
             bytes, TextureFormat::RGBA32, 16384,
-            [&](int w, int h)
-            {
+            [&](int w, int h) {
                 out.resize(static_cast<std::size_t>(w * h * 4));
                 return out.data();
             },
@@ -270,12 +264,10 @@ TEST(ImageCodecTest, FuzzedJpegAndPngBytesNeverCrash)
             for (TextureFormat format : {TextureFormat::RGBA32, TextureFormat::RGB24, TextureFormat::ARGB32})
             {
                 std::vector<std::uint8_t> out;
-                ImageCodec::Decode(bytes, format, 4096,
-                                   [&](int w, int h)
-                                   {
-                                       out.resize(static_cast<std::size_t>(w) * h * BytesPerPixel(format));
-                                       return out.data();
-                                   });
+                ImageCodec::Decode(bytes, format, 4096, [&](int w, int h) {
+                    out.resize(static_cast<std::size_t>(w) * h * BytesPerPixel(format));
+                    return out.data();
+                });
                 Collect banded(format);
                 ImageCodec::DecodeJpegInBands(bytes, format, 4096, 16, banded);
             }

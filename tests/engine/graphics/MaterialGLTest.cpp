@@ -7,10 +7,8 @@
 #include "engine/graphics/Texture2D.h"
 #include "tests/support/GraphicsTestFixture.h"
 
-namespace Quorvane::Engine
-{
-namespace
-{
+namespace Quorvane::Engine {
+namespace {
 
 using MaterialGLTest = TestSupport::GraphicsTestFixture;
 

@@ -13,10 +13,8 @@
 #include "engine/math/MathUtil.h"
 #include "tests/support/GraphicsTestFixture.h"
 
-namespace Quorvane::Engine
-{
-namespace
-{
+namespace Quorvane::Engine {
+namespace {
 
 constexpr int kView = 64;
 constexpr float kTolerance = 0.035f;

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace Quorvane::Engine
-{
-namespace
-{
+namespace Quorvane::Engine {
+namespace {
 
 // Sprites need no GPU: a texture that was never uploaded is enough.
 TEST(SpriteTest, FromTextureCoversTheWholeTextureWithCentrePivot)

@@ -8,10 +8,8 @@
 #include "engine/graphics/RenderTexture.h"
 #include "tests/support/GraphicsTestFixture.h"
 
-namespace Quorvane::Engine
-{
-namespace
-{
+namespace Quorvane::Engine {
+namespace {
 
 using Texture2DGLTest = TestSupport::GraphicsTestFixture;
 

@@ -103,10 +103,10 @@ TEST(JsonReadTest, WrongValueTypesFailNamingTheKey)
         const char* kind;
     };
     const Case cases[] = {
-        {R"({"k":{}})", "string"},      {R"({"k":[1]})", "string"},   {R"({"k":"abc"})", "int"},
-        {R"({"k":1.5})", "int"},        {R"({"k":null})", "int"},     {R"({"k":true})", "int"},
-        {R"({"k":4294967296})", "int"}, {R"({"k":"yes"})", "bool"},   {R"({"k":null})", "bool"},
-        {R"({"k":1.0})", "bool"},       {R"({"k":[1]})", "map"},      {R"({"k":"x"})", "map"},
+        {R"({"k":{}})", "string"},      {R"({"k":[1]})", "string"},     {R"({"k":"abc"})", "int"},
+        {R"({"k":1.5})", "int"},        {R"({"k":null})", "int"},       {R"({"k":true})", "int"},
+        {R"({"k":4294967296})", "int"}, {R"({"k":"yes"})", "bool"},     {R"({"k":null})", "bool"},
+        {R"({"k":1.0})", "bool"},       {R"({"k":[1]})", "map"},        {R"({"k":"x"})", "map"},
         {R"({"k":{"x":"a"}})", "map"},  {R"({"k":{"x":null}})", "map"}, {R"({"k":5})", "object"},
     };
     for (const Case& c : cases)

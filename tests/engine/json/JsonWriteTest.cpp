@@ -18,9 +18,8 @@ TEST(JsonWriteTest, FloatsPrintInTheirShortestFormWithADecimalPoint)
         const char* text;
     };
     const Case cases[] = {
-        {0.0f, "0.0"},        {209.0f, "209.0"},     {-209.0f, "-209.0"},  {147.7925f, "147.7925"},
-        {0.1f, "0.1"},        {1.5f, "1.5"},         {60.0f, "60.0"},      {-0.5f, "-0.5"},
-        {123456.7f, "123456.7"}, {0.0001f, "0.0001"},
+        {0.0f, "0.0"}, {209.0f, "209.0"}, {-209.0f, "-209.0"}, {147.7925f, "147.7925"}, {0.1f, "0.1"},
+        {1.5f, "1.5"}, {60.0f, "60.0"},   {-0.5f, "-0.5"},     {123456.7f, "123456.7"}, {0.0001f, "0.0001"},
     };
     for (const Case& c : cases)
     {
@@ -40,7 +39,8 @@ TEST(JsonWriteTest, FloatsSurviveWriteThenRead)
 TEST(JsonWriteTest, NonFiniteFloatsAreWrittenAsTextTheReaderTakesBack)
 {
     EXPECT_EQ(JsonWrite::Compact(JsonWrite::Float(std::numeric_limits<float>::infinity())), R"("Infinity")");
-    EXPECT_EQ(JsonWrite::Compact(JsonWrite::Float(-std::numeric_limits<float>::infinity())), R"("-Infinity")");
+    EXPECT_EQ(JsonWrite::Compact(JsonWrite::Float(-std::numeric_limits<float>::infinity())),
+              R"("-Infinity")");
     EXPECT_EQ(JsonWrite::Compact(JsonWrite::Float(std::numeric_limits<float>::quiet_NaN())), R"("NaN")");
     EXPECT_TRUE(std::isnan(JsonRead::ToFloat(Json("NaN"), "v")));
     EXPECT_EQ(JsonRead::ToFloat(Json("-Infinity"), "v"), -std::numeric_limits<float>::infinity());
@@ -62,8 +62,12 @@ TEST(JsonWriteTest, ObjectsAreCompactInInsertionOrderWithNullsForAbsentValues)
 
 TEST(JsonWriteTest, InvalidUtf8IsReplacedInsteadOfFailing)
 {
-    Json value = std::string("a\xff" "b");
-    EXPECT_EQ(JsonWrite::Compact(value), "\"a\xEF\xBF\xBD" "b\"");
+    Json value = std::string(
+        "a\xff"
+        "b");
+    EXPECT_EQ(JsonWrite::Compact(value),
+              "\"a\xEF\xBF\xBD"
+              "b\"");
 }
 
 }  // namespace

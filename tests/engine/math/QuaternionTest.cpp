@@ -27,9 +27,9 @@ TEST(QuaternionTest, GrowingYTurnsRightAndGrowingXTiltsDown)
 TEST(QuaternionTest, EulerAppliesZThenXThenY)
 {
     Quaternion q = Quaternion::Euler(30, 40, 50);
-    Quaternion composed =
-        Quaternion::AngleAxis(40, Vector3::Up()) * Quaternion::AngleAxis(30, Vector3::Right()) *
-        Quaternion::AngleAxis(50, Vector3::Forward());
+    Quaternion composed = Quaternion::AngleAxis(40, Vector3::Up()) *
+                          Quaternion::AngleAxis(30, Vector3::Right()) *
+                          Quaternion::AngleAxis(50, Vector3::Forward());
     EXPECT_TRUE(q == composed);
 }
 
@@ -41,8 +41,8 @@ TEST(QuaternionTest, EulerAnglesReadBackInZeroTo360)
         Vector3 out;
     };
     const Case cases[] = {
-        {{10, 30, 0}, {10, 30, 0}},   {{-10, -30, 0}, {350, 330, 0}}, {{0, 360, 0}, {0, 0, 0}},
-        {{45, 270, 15}, {45, 270, 15}}, {{0, -90, 0}, {0, 270, 0}},    {{100, 0, 0}, {80, 180, 180}},
+        {{10, 30, 0}, {10, 30, 0}},     {{-10, -30, 0}, {350, 330, 0}}, {{0, 360, 0}, {0, 0, 0}},
+        {{45, 270, 15}, {45, 270, 15}}, {{0, -90, 0}, {0, 270, 0}},     {{100, 0, 0}, {80, 180, 180}},
     };
     for (const Case& c : cases)
     {
@@ -55,7 +55,8 @@ TEST(QuaternionTest, StraightUpOrDownKeepsYawInY)
 {
     Vector3 euler = Quaternion::Euler(90, 30, 0).EulerAngles();
     EXPECT_NEAR(euler.x, 90, 0.05f);
-    ExpectNear(Quaternion::Euler(euler) * Vector3::Forward(), Quaternion::Euler(90, 30, 0) * Vector3::Forward());
+    ExpectNear(Quaternion::Euler(euler) * Vector3::Forward(),
+               Quaternion::Euler(90, 30, 0) * Vector3::Forward());
     ExpectNear(Quaternion::Euler(euler) * Vector3::Right(), Quaternion::Euler(90, 30, 0) * Vector3::Right());
 }
 

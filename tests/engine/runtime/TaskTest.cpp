@@ -38,10 +38,7 @@ Task<int> Answer()
     co_return 42;
 }
 
-Task<> AwaitAnswer(int* out)
-{
-    *out = co_await Answer();
-}
+Task<> AwaitAnswer(int* out) { *out = co_await Answer(); }
 
 Task<> WaitFor(double seconds, double* finishedAt)
 {

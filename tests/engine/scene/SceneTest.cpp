@@ -51,8 +51,8 @@ TEST_F(SceneTest, LifecycleRunsInOrder)
     object->AddComponent<Recorder>();
     EXPECT_EQ(gEvents, (std::vector<std::string>{"R.Awake", "R.OnEnable"}));
     RunFrames(2);
-    EXPECT_EQ(gEvents, (std::vector<std::string>{"R.Awake", "R.OnEnable", "R.Start", "R.Update", "R.LateUpdate",
-                                                 "R.Update", "R.LateUpdate"}));
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"R.Awake", "R.OnEnable", "R.Start", "R.Update",
+                                                 "R.LateUpdate", "R.Update", "R.LateUpdate"}));
 }
 
 TEST_F(SceneTest, InactiveObjectsWakeWhenFirstActivated)
@@ -103,7 +103,8 @@ TEST_F(SceneTest, DestroyTakesEffectAtEndOfFrameWithChildren)
     EXPECT_FALSE(parentRef);
     EXPECT_FALSE(childRef);
     EXPECT_EQ(GetScene().GetObjectCount(), 0u);
-    EXPECT_EQ(gEvents, (std::vector<std::string>{"C.OnDisable", "C.OnDestroy", "P.OnDisable", "P.OnDestroy"}));
+    EXPECT_EQ(gEvents,
+              (std::vector<std::string>{"C.OnDisable", "C.OnDestroy", "P.OnDisable", "P.OnDestroy"}));
     gEvents.clear();
     RunFrames(1);
     EXPECT_TRUE(gEvents.empty());

@@ -57,7 +57,8 @@ TEST_F(TransformTest, ReparentingKeepsWorldOrLocalValues)
     EXPECT_EQ(GetScene().GetRootObjects().size(), 2u);
     b->GetTransform().SetParent(&a->GetTransform(), false);
     ExpectNear(b->GetTransform().GetLocalPosition(), b->GetTransform().GetLocalPosition());
-    ExpectNear(b->GetTransform().GetPosition(), a->GetTransform().TransformPoint(b->GetTransform().GetLocalPosition()));
+    ExpectNear(b->GetTransform().GetPosition(),
+               a->GetTransform().TransformPoint(b->GetTransform().GetLocalPosition()));
 }
 
 TEST_F(TransformTest, ParentingIntoOwnSubtreeIsRefused)

@@ -52,9 +52,10 @@ TEST(ArabicShaperTest, LongTextWrapsToTheLabelWidth)
     options.fontSize = 20.0f;
     options.maxWidth = 150.0f;
     // "You have unsaved changes. Leave and discard them?"
-    std::string text = "\u0644\u062F\u064A\u0643 \u062A\u063A\u064A\u064A\u0631\u0627\u062A \u063A\u064A\u0631 "
-                       "\u0645\u062D\u0641\u0648\u0638\u0629. \u0647\u0644 \u062A\u0631\u064A\u062F "
-                       "\u0627\u0644\u0645\u063A\u0627\u062F\u0631\u0629\u061F";
+    std::string text =
+        "\u0644\u062F\u064A\u0643 \u062A\u063A\u064A\u064A\u0631\u0627\u062A \u063A\u064A\u0631 "
+        "\u0645\u062D\u0641\u0648\u0638\u0629. \u0647\u0644 \u062A\u0631\u064A\u062F "
+        "\u0627\u0644\u0645\u063A\u0627\u062F\u0631\u0629\u061F";
     std::u32string shaped = Shape(text, options);
     std::vector<std::u32string> lines;
     std::size_t start = 0;

@@ -17,14 +17,12 @@ TEST(FontTest, BundledFontMeasuresLatinAndArabicPresentationForms)
     }
     // Advances scale with the pixel size, and a width is the sum of its advances.
     EXPECT_FLOAT_EQ(font->Advance(U'W', 40.0f), 2.0f * font->Advance(U'W', 20.0f));
-    EXPECT_FLOAT_EQ(font->MeasureWidth(U"AW", 20.0f), font->Advance(U'A', 20.0f) + font->Advance(U'W', 20.0f));
+    EXPECT_FLOAT_EQ(font->MeasureWidth(U"AW", 20.0f),
+                    font->Advance(U'A', 20.0f) + font->Advance(U'W', 20.0f));
     EXPECT_GT(font->Advance(U'W', 20.0f), font->Advance(U'i', 20.0f));
 }
 
-TEST(FontTest, MissingFileGivesNone)
-{
-    EXPECT_EQ(Font::Load("/nonexistent/font.ttf"), nullptr);
-}
+TEST(FontTest, MissingFileGivesNone) { EXPECT_EQ(Font::Load("/nonexistent/font.ttf"), nullptr); }
 
 }  // namespace
 }  // namespace Quorvane::Engine

@@ -17,15 +17,17 @@ TEST(LocalizationTableTest, PackagedCulturesAllCarryTheSameNonEmptyKeys)
 {
     LocalizationTable table;
     EXPECT_EQ(table.LoadFolder(PackagedFolder()), 8);
-    const std::vector<std::string> cultures = {"ar", "de", "en-US", "fr-FR", "ja-JP", "nl-NL", "zh-CN", "zh-TW"};
+    const std::vector<std::string> cultures = {"ar",    "de",    "en-US", "fr-FR",
+                                               "ja-JP", "nl-NL", "zh-CN", "zh-TW"};
     EXPECT_EQ(table.GetCultures(), cultures);
     std::vector<std::string> keys = table.GetKeys("en-US");
-    for (const char* asked : {"DiscardChangeContent", "DiscardChangeButton", "ReversedHotspotTitle",
-                              "ReversedHotspotContent", "NetworkError", "Alert-DeleteMarker", "Confirm", "Cancel",
-                              "DownloadInfo-Building-FloorPlan", "DownloadInfo-Building-Architecture",
-                              "DownloadInfo-Building-None", "DownloadInfo-Building-Thumbnail",
-                              "DownloadInfo-Panorama-Raw", "DownloadInfo-Panorama-Thumbnail", "DownloadInfo-Cover",
-                              "DownloadInfo-IntroSlides", "DownloadInfo-Logo", "DownloadInfo-Video", "Bedroom"})
+    for (const char* asked :
+         {"DiscardChangeContent", "DiscardChangeButton", "ReversedHotspotTitle", "ReversedHotspotContent",
+          "NetworkError", "Alert-DeleteMarker", "Confirm", "Cancel", "DownloadInfo-Building-FloorPlan",
+          "DownloadInfo-Building-Architecture", "DownloadInfo-Building-None",
+          "DownloadInfo-Building-Thumbnail", "DownloadInfo-Panorama-Raw", "DownloadInfo-Panorama-Thumbnail",
+          "DownloadInfo-Cover", "DownloadInfo-IntroSlides", "DownloadInfo-Logo", "DownloadInfo-Video",
+          "Bedroom"})
     {
         EXPECT_NE(std::find(keys.begin(), keys.end(), asked), keys.end()) << asked;
     }

@@ -21,11 +21,11 @@ TEST(Utf8Test, MalformedBytesDecodeAsReplacementCharacters)
         std::u32string expected;
     };
     const Case cases[] = {
-        {"\xFF", U"\uFFFD"},                    // never valid
-        {"a\xC3", U"a\uFFFD"},                  // truncated
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},          // overlong
-        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"}, // surrogate
-        {"\xE6\x41", U"\uFFFDA"},               // bad continuation
+        {"\xFF", U"\uFFFD"},                      // never valid
+        {"a\xC3", U"a\uFFFD"},                    // truncated
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // surrogate
+        {"\xE6\x41", U"\uFFFDA"},                 // bad continuation
     };
     for (const Case& c : cases)
     {

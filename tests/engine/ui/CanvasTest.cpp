@@ -13,8 +13,8 @@ namespace {
 class CanvasTest : public Quorvane::Testing::PlayerFixture
 {
 protected:
-    SceneObject* Element(SceneObject* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 position,
-                         Vector2 sizeDelta)
+    SceneObject* Element(SceneObject* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
+                         Vector2 position, Vector2 sizeDelta)
     {
         SceneObject* object = GetScene().CreateObject("Element", parent);
         auto* rect = object->AddComponent<RectLayout>();
@@ -42,10 +42,30 @@ TEST_F(CanvasTest, ElementRectanglesFollowAnchorsPivotAndScale)
         Rect expected;
     };
     const Case cases[] = {
-        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {1, 1, 1}, {450, 225, 100, 50}},
-        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {1, 1, 1}, {10, 10, 980, 480}},
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {100, 50},
+         {1, 1, 1},
+         {450, 225, 100, 50}},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-20, -20},
+         {1, 1, 1},
+         {10, 10, 980, 480}},
         {"upper left corner", {0, 1}, {0, 1}, {0, 1}, {10, -10}, {80, 40}, {1, 1, 1}, {10, 450, 80, 40}},
-        {"scaled about the pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {0.5f, 0.5f, 1},
+        {"scaled about the pivot",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {100, 50},
+         {0.5f, 0.5f, 1},
          {475, 237.5f, 50, 25}},
         {"bottom bar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 5}, {0, 60}, {1, 1, 1}, {0, 5, 1000, 60}},
     };

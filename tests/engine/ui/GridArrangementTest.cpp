@@ -51,8 +51,8 @@ TEST_F(GridArrangementTest, CellsFillRowsFromTheUpperLeftSkippingInactiveAndIgno
         int cell;
         Rect expected;
     };
-    const Case cases[] = {{0, {5, 340, 100, 50}}, {3, {115, 340, 100, 50}}, {4, {225, 340, 100, 50}},
-                          {5, {5, 285, 100, 50}}};
+    const Case cases[] = {
+        {0, {5, 340, 100, 50}}, {3, {115, 340, 100, 50}}, {4, {225, 340, 100, 50}}, {5, {5, 285, 100, 50}}};
     for (const Case& c : cases)
     {
         EXPECT_EQ(*Canvas::GetScreenRect(*cells[c.cell]), c.expected) << "cell " << c.cell;

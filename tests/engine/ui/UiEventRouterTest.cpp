@@ -108,8 +108,8 @@ TEST_F(UiEventRouterTest, AReleaseAfterADragDropsOnTheElementUnderThePointer)
     Touch(50, 50, TouchPhase::Began);
     Touch(350, 50, TouchPhase::Moved, {300, 0});
     Touch(350, 50, TouchPhase::Ended);
-    EXPECT_EQ(Take(), (Journal{"Target:Enter", "Source:BeginDrag", "Source:Drag", "Target:Drop", "Source:EndDrag",
-                               "Target:Exit"}));
+    EXPECT_EQ(Take(), (Journal{"Target:Enter", "Source:BeginDrag", "Source:Drag", "Target:Drop",
+                               "Source:EndDrag", "Target:Exit"}));
 }
 
 TEST_F(UiEventRouterTest, TheMouseHoversScrollsAndClicks)
@@ -128,7 +128,8 @@ TEST_F(UiEventRouterTest, TheMouseHoversScrollsAndClicks)
     EXPECT_EQ(Take(), (Journal{"Inner:Scroll"}));
     Mouse(50, 50, true);
     Mouse(50, 50, false, false, true);
-    EXPECT_EQ(Take(), (Journal{"Inner:Select", "Inner:Down", "Inner:PotentialDrag", "Inner:Up", "Inner:Click"}));
+    EXPECT_EQ(Take(),
+              (Journal{"Inner:Select", "Inner:Down", "Inner:PotentialDrag", "Inner:Up", "Inner:Click"}));
     Mouse(800, 800);
     EXPECT_EQ(Take(), (Journal{"Inner:Exit", "Panel:Exit"}));
     EXPECT_FALSE(mRouter->IsPointerOverUi(PointerData::MousePointerId));

@@ -63,10 +63,12 @@ TEST_F(UiRaycasterTest, HitsComeTopFirstAndSkipWhatCannotBeHit)
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(Names(UiRaycaster::CastAll(GetScene(), c.point)), c.expected) << c.point.x << "," << c.point.y;
+        EXPECT_EQ(Names(UiRaycaster::CastAll(GetScene(), c.point)), c.expected)
+            << c.point.x << "," << c.point.y;
     }
     child->GetComponent<Image>()->SetEnabled(false);
-    EXPECT_EQ(Names(UiRaycaster::CastAll(GetScene(), {130, 130})), (std::vector<std::string>{"Front", "Back"}));
+    EXPECT_EQ(Names(UiRaycaster::CastAll(GetScene(), {130, 130})),
+              (std::vector<std::string>{"Front", "Back"}));
     EXPECT_EQ(UiRaycaster::CastTop(GetScene(), {700, 700}), nullptr);
 }
 

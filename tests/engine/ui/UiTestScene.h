@@ -55,9 +55,15 @@ class DragOnlyReceiver : public Engine::Behaviour,
 {
 public:
     explicit DragOnlyReceiver(std::shared_ptr<Journal> journal) : mJournal(std::move(journal)) {}
-    void OnBeginDrag(Engine::PointerData&) override { mJournal->push_back(GetSceneObject().GetName() + ":BeginDrag"); }
+    void OnBeginDrag(Engine::PointerData&) override
+    {
+        mJournal->push_back(GetSceneObject().GetName() + ":BeginDrag");
+    }
     void OnDrag(Engine::PointerData&) override { mJournal->push_back(GetSceneObject().GetName() + ":Drag"); }
-    void OnEndDrag(Engine::PointerData&) override { mJournal->push_back(GetSceneObject().GetName() + ":EndDrag"); }
+    void OnEndDrag(Engine::PointerData&) override
+    {
+        mJournal->push_back(GetSceneObject().GetName() + ":EndDrag");
+    }
 
 private:
     std::shared_ptr<Journal> mJournal;
@@ -75,7 +81,8 @@ protected:
     }
 
     // An element with an image whose rectangle is (x, y, w, h) in its parent (lower left anchors).
-    Engine::SceneObject* Element(const std::string& name, Engine::SceneObject* parent, float x, float y, float w, float h)
+    Engine::SceneObject* Element(const std::string& name, Engine::SceneObject* parent, float x, float y,
+                                 float w, float h)
     {
         Engine::SceneObject* object = GetScene().CreateObject(name, parent != nullptr ? parent : mCanvas);
         auto* rect = object->AddComponent<Engine::RectLayout>();

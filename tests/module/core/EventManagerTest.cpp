@@ -87,7 +87,8 @@ TEST_F(EventManagerTest, DeliversNextFrameInQueueOrderIncludingCommandsQueuedDur
 TEST_F(EventManagerTest, CommandWithoutListenerIsDroppedAtQueueTime)
 {
     EXPECT_FALSE(bus->QueueEvent(std::make_shared<CommandA>()));
-    EXPECT_TRUE(Logs().Has(LogLevel::Warning, "EventManager: QueueEvent failed due to no listeners for event: CommandA"));
+    EXPECT_TRUE(Logs().Has(LogLevel::Warning,
+                           "EventManager: QueueEvent failed due to no listeners for event: CommandA"));
     bus->AddListener(EventDelegate<CommandA>(&listener, &Listener::OnA));
     RunFrames(1);
     EXPECT_TRUE(log.empty());
@@ -157,7 +158,8 @@ TEST_F(EventManagerTest, OnceListenerHearsOneCommand)
     EXPECT_EQ(log, (std::vector<std::string>{"A:1"}));
     EXPECT_TRUE(Logs().Has(LogLevel::Warning, "Event: CommandA has no listeners"));
     EXPECT_FALSE(bus->QueueEvent(std::make_shared<CommandA>("3")));
-    EXPECT_TRUE(Logs().Has(LogLevel::Warning, "EventManager: QueueEvent failed due to no listeners for event: CommandA"));
+    EXPECT_TRUE(Logs().Has(LogLevel::Warning,
+                           "EventManager: QueueEvent failed due to no listeners for event: CommandA"));
 }
 
 TEST_F(EventManagerTest, FailingListenerEndsTheFrameAndLaterCommandsWait)

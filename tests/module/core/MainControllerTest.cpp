@@ -156,9 +156,9 @@ TEST_F(MainControllerTest, APreviewRequestOpensThePanoramaWithItsButtonsMarkersA
     EXPECT_EQ(main->CurrentPanoramaUID(), "PnLiving01");
     EXPECT_TRUE(Logs().Has("[MainController.OnReceivePhotoPickCommand] Path = " + mDevice.Path().string() +
                            "/Quorvane/.FolderList/Bq7LmK2xPa/HighQuality/PnLiving01.jpg"));
-    for (const char* path : {ModuleScene::PathSuperView, ModuleScene::PathButtonEnterVR,
-                             ModuleScene::PathButtonEditImage, ModuleScene::PathFunctionButtons,
-                             ModuleScene::PathButtonBackL})
+    for (const char* path :
+         {ModuleScene::PathSuperView, ModuleScene::PathButtonEnterVR, ModuleScene::PathButtonEditImage,
+          ModuleScene::PathFunctionButtons, ModuleScene::PathButtonBackL})
     {
         EXPECT_TRUE(IsShown(path)) << path;
     }
@@ -168,8 +168,8 @@ TEST_F(MainControllerTest, APreviewRequestOpensThePanoramaWithItsButtonsMarkersA
     EXPECT_EQ(markers->GetCurrentMode(), StandPointMode::VRPreview);
     EXPECT_EQ(markers->GetShownMarkers(), *MainModel::Instance()->GetMarkers("PnLiving01"));
     // The stored default yaw 35.5 in the web viewer's frame is 90 - 35.5 on the flat rig.
-    EXPECT_NEAR(GetScene().Find(ModuleScene::PathCameraRigPreview)->GetTransform().GetLocalEulerAngles().y, 54.5f,
-                1e-3f);
+    EXPECT_NEAR(GetScene().Find(ModuleScene::PathCameraRigPreview)->GetTransform().GetLocalEulerAngles().y,
+                54.5f, 1e-3f);
     EXPECT_TRUE(Logs().Has("[StickerController.Initialize] Sticker pano UID = PnLiving01"));
     // The spinner the request showed is gone a second after the preview opened.
     auto* spinner = GetScene().FindIncludingInactive("Canvas/Loading/LoadingCircle/LoadingCircle_Image");
@@ -220,7 +220,8 @@ TEST_F(MainControllerTest, EachEntryShowsItsButtonsAndTheEditImageButtonAsksTheH
         if (std::string(c.action) == "editCloudImage")
         {
             EXPECT_EQ(events[0]["params"]["currentPanoId"], "PnLiving01");
-            nlohmann::json building = nlohmann::json::parse(MainModel::Instance()->GetCurrentBuilding()->Encode());
+            nlohmann::json building =
+                nlohmann::json::parse(MainModel::Instance()->GetCurrentBuilding()->Encode());
             EXPECT_EQ(events[0]["params"]["buildingsData"], building);
             EXPECT_EQ(events[0]["params"]["buildingsData"]["objectId"], "Bq7LmK2xPa");
         }
@@ -240,10 +241,10 @@ TEST_F(MainControllerTest, EnteringThePreviewTwiceLeavesEachButtonWithOneClickHa
     Logs().Clear();
     OpenPreview("preview.json");
     EXPECT_TRUE(Logs().Has("[BackStateController.Push] Current state exist!"));
-    for (const char* path : {ModuleScene::PathButtonEnterVR, ModuleScene::PathButtonEditImage,
-                             ModuleScene::PathButtonEditMarker, ModuleScene::PathButtonEditAngle,
-                             ModuleScene::PathButtonChangePanorama, ModuleScene::PathButtonBackL,
-                             ModuleScene::PathButtonBackR})
+    for (const char* path :
+         {ModuleScene::PathButtonEnterVR, ModuleScene::PathButtonEditImage, ModuleScene::PathButtonEditMarker,
+          ModuleScene::PathButtonEditAngle, ModuleScene::PathButtonChangePanorama,
+          ModuleScene::PathButtonBackL, ModuleScene::PathButtonBackR})
     {
         ASSERT_NE(ButtonAt(path), nullptr) << path;
         EXPECT_EQ(ButtonAt(path)->GetOnClick().GetListenerCount(), 1u) << path;
@@ -257,7 +258,8 @@ TEST_F(MainControllerTest, TheBackKeyLeavesThePreviewAndHandsTheHostItsScreenBac
         const char* savedFragment;  // none: the host saved none
         JavaValue expected;
     };
-    const Case cases[] = {{nullptr, JavaValue::Null()}, {"ListingFragment", JavaValue::String("ListingFragment")}};
+    const Case cases[] = {{nullptr, JavaValue::Null()},
+                          {"ListingFragment", JavaValue::String("ListingFragment")}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.savedFragment != nullptr ? c.savedFragment : "(none)");
@@ -277,7 +279,8 @@ TEST_F(MainControllerTest, TheBackKeyLeavesThePreviewAndHandsTheHostItsScreenBac
         EXPECT_EQ(hide[0].arguments[1].text, c.expected.text);
         EXPECT_EQ(hide[0].arguments[2].text, "preivew");
         EXPECT_TRUE(main->CurrentPanoramaUID().empty());
-        for (const char* path : {ModuleScene::PathPreview, ModuleScene::PathSuperView, ModuleScene::PathButtonBackL})
+        for (const char* path :
+             {ModuleScene::PathPreview, ModuleScene::PathSuperView, ModuleScene::PathButtonBackL})
         {
             EXPECT_FALSE(IsShown(path)) << path;
         }
@@ -381,7 +384,8 @@ TEST_F(MainControllerTest, LeavingThePreviewClosesAnOpenAlert)
     OpenPreview("create.json");
     auto* alert = Quorvane::Module::UI::UIAlertManager::Instance();
     bool ran = false;
-    alert->Show("Discard your changes?", "Yes", "No", [&] { ran = true; }, [&] { ran = true; });
+    alert->Show(
+        "Discard your changes?", "Yes", "No", [&] { ran = true; }, [&] { ran = true; });
     RunSeconds(0.5);
     SceneObject* panel = GetScene().Find(ModuleScene::PathAlertPanel);
     ASSERT_NE(panel, nullptr);

@@ -51,9 +51,9 @@ protected:
     template <typename Command>
     void Record(std::function<std::string(const Command&)> describe)
     {
-        bus->AddListener(EventDelegate<Command>(this, typeid(Command).name(), [this, describe](const Command& c) {
-            received.push_back(describe(c));
-        }));
+        bus->AddListener(
+            EventDelegate<Command>(this, typeid(Command).name(),
+                                   [this, describe](const Command& c) { received.push_back(describe(c)); }));
     }
 
     std::vector<BridgeCall> CallsAfter(int frames)
@@ -80,12 +80,16 @@ TEST_F(NativeControllerTest, EachEntryMethodQueuesItsCommand)
     Record<NotifyModuleChangeFirebaseBranchCommand>([](const auto& c) { return "branch:" + c.Data(); });
     Record<NotifyModuleBackCommand>([](const auto& c) { return "back:" + c.Message(); });
     Record<NotifyModulePhotoBlurCommand>([](const auto& c) { return "blur:" + c.DataPath(); });
-    Record<NotifyModuleSetScreenOrientation>([](const auto& c) { return "orientation:" + c.OrientationKey(); });
+    Record<NotifyModuleSetScreenOrientation>(
+        [](const auto& c) { return "orientation:" + c.OrientationKey(); });
 
     const std::pair<const char*, const char*> calls[] = {
-        {"OnPhotoPick", "not json at all"}, {"OnScanClick", "{\"profile\":{}}"},
-        {"OnRefreshProfile", "{}"},          {"SetFirebaseBranch", "{\"branchName\":\"test\"}"},
-        {"OnBackToNative", "x"},             {"OnPictureSaved", "/data/p.jpg"},
+        {"OnPhotoPick", "not json at all"},
+        {"OnScanClick", "{\"profile\":{}}"},
+        {"OnRefreshProfile", "{}"},
+        {"SetFirebaseBranch", "{\"branchName\":\"test\"}"},
+        {"OnBackToNative", "x"},
+        {"OnPictureSaved", "/data/p.jpg"},
         {"SetScreenOrientation", "sideways"},
     };
     for (const auto& [method, argument] : calls)
@@ -95,9 +99,9 @@ TEST_F(NativeControllerTest, EachEntryMethodQueuesItsCommand)
     EXPECT_TRUE(received.empty());
     // Host calls arrive between frames; the next frame's drain delivers what they queued.
     RunFrames(1);
-    EXPECT_EQ(received, (std::vector<std::string>{"preprocess:not json at all", "scan:{\"profile\":{}}", "profile:{}",
-                                                  "branch:{\"branchName\":\"test\"}", "back:x", "blur:/data/p.jpg",
-                                                  "orientation:sideways"}));
+    EXPECT_EQ(received, (std::vector<std::string>{"preprocess:not json at all", "scan:{\"profile\":{}}",
+                                                  "profile:{}", "branch:{\"branchName\":\"test\"}", "back:x",
+                                                  "blur:/data/p.jpg", "orientation:sideways"}));
 }
 
 TEST_F(NativeControllerTest, OutboundCommandsBecomeOneBridgeCallEach)
@@ -112,23 +116,32 @@ TEST_F(NativeControllerTest, OutboundCommandsBecomeOneBridgeCallEach)
     ga["category"] = "button";
     ga["count"] = 2;
     const std::vector<Case> cases = {
-        {std::make_shared<NotifyNativeInitialCommand>("LoginFragment"), "launchMainFragment",
+        {std::make_shared<NotifyNativeInitialCommand>("LoginFragment"),
+         "launchMainFragment",
          {kActivity, Text("LoginFragment")}},
         {std::make_shared<NotifyNativeModuleWindowStatusCommand>(NativeController::AndroidBackMode::Preivew),
-         "hideZentilFragment", {kActivity, JavaValue::Null(), Text("preivew")}},
-        {std::make_shared<NotifyNativeChangeBarStatusCommand>("true"), "hideActionBar", {kActivity, Text("true")}},
+         "hideZentilFragment",
+         {kActivity, JavaValue::Null(), Text("preivew")}},
+        {std::make_shared<NotifyNativeChangeBarStatusCommand>("true"),
+         "hideActionBar",
+         {kActivity, Text("true")}},
         {std::make_shared<NotifyNativeSaveMarkerData>("[]"), "saveEditPoint", {kActivity, Text("[]")}},
         {std::make_shared<NotifyNativeBlurFinishedCommand>("/p.jpg"), "sucSaveWebPhoto", {Text("/p.jpg")}},
-        {std::make_shared<NotifyNativeExportFloorPlanFinishedCommand>("/plan.png"), "sendEventToListener",
+        {std::make_shared<NotifyNativeExportFloorPlanFinishedCommand>("/plan.png"),
+         "sendEventToListener",
          {Text("{\"action\":\"exportFloorPlanFile\",\"params\":\"/plan.png\"}")}},
-        {std::make_shared<NotifyNativeChangeOrientationCommand>("portrait"), "sendEventToListener",
+        {std::make_shared<NotifyNativeChangeOrientationCommand>("portrait"),
+         "sendEventToListener",
          {Text("{\"action\":\"orientation\",\"params\":\"portrait\"}")}},
-        {std::make_shared<NotifyNativeEditImageCommand>(), "sendEventToListener",
+        {std::make_shared<NotifyNativeEditImageCommand>(),
+         "sendEventToListener",
          {Text("{\"action\":\"editImage\",\"params\":null}")}},
         {std::make_shared<NotifyNativeEditCloudImageCommand>("p1", nlohmann::ordered_json{{"id", "b1"}}),
          "sendEventToListener",
-         {Text("{\"action\":\"editCloudImage\",\"params\":{\"currentPanoId\":\"p1\",\"buildingsData\":{\"id\":\"b1\"}}}")}},
-        {std::make_shared<NotifyNativeRecordGACommand>(ga), "sendEventToListener",
+         {Text("{\"action\":\"editCloudImage\",\"params\":{\"currentPanoId\":\"p1\",\"buildingsData\":{"
+               "\"id\":\"b1\"}}}")}},
+        {std::make_shared<NotifyNativeRecordGACommand>(ga),
+         "sendEventToListener",
          {Text("{\"action\":\"gaEvent\",\"params\":{\"category\":\"button\",\"count\":2}}")}},
     };
     for (const Case& c : cases)
@@ -144,7 +157,8 @@ TEST_F(NativeControllerTest, OutboundCommandsBecomeOneBridgeCallEach)
         EXPECT_EQ(calls[i].methodName, cases[i].method);
         EXPECT_EQ(calls[i].arguments, cases[i].arguments);
     }
-    EXPECT_TRUE(Logs().Has("[NativeController.GetNativeParams] JSON = {\"action\":\"editImage\",\"params\":null}"));
+    EXPECT_TRUE(
+        Logs().Has("[NativeController.GetNativeParams] JSON = {\"action\":\"editImage\",\"params\":null}"));
     EXPECT_TRUE(Logs().Has("[NativeController.CallBridgeTemplate] Method = ChangeModuleWindowStatus"));
     EXPECT_TRUE(Logs().Has("[NativeController.CallBridgeTemplate] Others = preivew"));
 }
@@ -154,10 +168,12 @@ TEST_F(NativeControllerTest, OnlyTheLastSavedFragmentIsSent)
     GetPlayer().SendHostMessage(ModuleScene::mHostObjectName, "SavePreFrag", "ListFragment");
     GetPlayer().SendHostMessage(ModuleScene::mHostObjectName, "SavePreFrag", "DetailFragment");
     RunFrames(1);
-    bus->QueueEvent(std::make_shared<NotifyNativeModuleWindowStatusCommand>(NativeController::AndroidBackMode::Preivew));
+    bus->QueueEvent(
+        std::make_shared<NotifyNativeModuleWindowStatusCommand>(NativeController::AndroidBackMode::Preivew));
     std::vector<BridgeCall> calls = CallsAfter(1);
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].arguments, (std::vector<JavaValue>{kActivity, Text("DetailFragment"), Text("preivew")}));
+    EXPECT_EQ(calls[0].arguments,
+              (std::vector<JavaValue>{kActivity, Text("DetailFragment"), Text("preivew")}));
 }
 
 TEST_F(NativeControllerTest, DesktopEditorLogsCallsWithoutMakingThem)
@@ -181,6 +197,7 @@ TEST_F(NativeControllerTest, UnknownGeneralActionIsEmptyWithNullParams)
 TEST_F(NativeControllerTest, TextThatIsNotUtf8NeverBreaksTheEventJson)
 {
     auto* native = NativeController::Instance();
-    std::string json = native->GetNativeParams(NativeController::NativeParams::ExportFloorPlan, std::string("/pl\xff\xfe.png"));
+    std::string json = native->GetNativeParams(NativeController::NativeParams::ExportFloorPlan,
+                                               std::string("/pl\xff\xfe.png"));
     EXPECT_EQ(json.rfind("{\"action\":\"exportFloorPlanFile\",\"params\":\"/pl", 0), 0u);
 }

@@ -53,9 +53,10 @@ TEST_F(SingletonTest, ReportsDuplicatesAndUsesTheFirst)
     auto* first = GetScene().CreateObject("First")->AddComponent<OtherManager>();
     GetScene().CreateObject("Second")->AddComponent<OtherManager>();
     EXPECT_EQ(OtherManager::Instance(), first);
-    EXPECT_TRUE(Logs().Has(LogLevel::Error,
-                           "[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
-                           "Reopenning the scene might fix it."));
+    EXPECT_TRUE(
+        Logs().Has(LogLevel::Error,
+                   "[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
+                   "Reopenning the scene might fix it."));
 }
 
 TEST_F(SingletonTest, FindsAgainAfterTheInstanceIsDestroyed)

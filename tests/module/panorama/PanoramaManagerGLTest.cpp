@@ -7,10 +7,8 @@
 #include "engine/scene/SceneObject.h"
 #include "tests/module/panorama/PanoramaTestFixture.h"
 
-namespace Quorvane::Module::Panorama
-{
-namespace
-{
+namespace Quorvane::Module::Panorama {
+namespace {
 
 using namespace Engine;
 using Manager = PanoramaManager;
@@ -45,12 +43,10 @@ protected:
     {
         std::vector<Manager::TexturePtr> result;
         bool done = false;
-        mManager->StartTask(start(
-            [&](std::vector<Manager::TexturePtr> list)
-            {
-                result = std::move(list);
-                done = true;
-            }));
+        mManager->StartTask(start([&](std::vector<Manager::TexturePtr> list) {
+            result = std::move(list);
+            done = true;
+        }));
         EXPECT_TRUE(RunUntilDone([&] { return done; }));
         return result;
     }
@@ -177,8 +173,7 @@ TEST_F(PanoramaManagerGLTest, WrongFaceOrMaterialCountChangesNothing)
     bool asked = false;
     mManager->StartTask(mManager->SetTextureToSkyFromSixFiles(
         paths,
-        [&]
-        {
+        [&] {
             asked = true;
             return std::vector<std::shared_ptr<Material>>{untouched, untouched, untouched};
         },
@@ -244,8 +239,9 @@ TEST_F(PanoramaManagerGLTest, TwoByOneIntoSixReadsBackEachFace)
     std::int64_t textures = GraphicsStats::LiveTextures();
     std::int64_t gpu = GraphicsStats::GpuBytes();
     std::int64_t pictureGpu = picture->GetGpuBytes();
-    auto faces = RunForTextures([&](Manager::TextureListCallback done)
-                                { return mManager->SetTextureTwoByOneIntoSix(picture, mFaceShader, done); });
+    auto faces = RunForTextures([&](Manager::TextureListCallback done) {
+        return mManager->SetTextureTwoByOneIntoSix(picture, mFaceShader, done);
+    });
     ASSERT_EQ(faces.size(), 6u);
     EXPECT_TRUE(picture->IsDestroyed());
     for (std::size_t i = 0; i < 6; ++i)
@@ -263,9 +259,9 @@ TEST_F(PanoramaManagerGLTest, TwoByOneIntoSixReadsBackEachFace)
 TEST_F(PanoramaManagerGLTest, StereoPictureSplitsIntoTwoHalvesAndTwelveFaces)
 {
     auto picture = MakeFullStereoPicture();
-    auto halves =
-        RunForTextures([&](Manager::TextureListCallback done)
-                       { return mManager->SetTextureOneByOneIntoTwoByOne(picture, nullptr, false, done); });
+    auto halves = RunForTextures([&](Manager::TextureListCallback done) {
+        return mManager->SetTextureOneByOneIntoTwoByOne(picture, nullptr, false, done);
+    });
     ASSERT_EQ(halves.size(), 2u);
     EXPECT_FALSE(picture->IsDestroyed());  // release flag cleared
     Vector3 ahead = Vector3::Forward();
@@ -280,9 +276,9 @@ TEST_F(PanoramaManagerGLTest, StereoPictureSplitsIntoTwoHalvesAndTwelveFaces)
     EXPECT_LT(TestSupport::ColorDistance(halves[1]->GetPixel(2048, 1024), inverted), kTolerance);
     halves.clear();
 
-    auto twelve =
-        RunForTextures([&](Manager::TextureListCallback done)
-                       { return mManager->SetTextureOneByOneIntoTwelve(picture, mFaceShader, done); });
+    auto twelve = RunForTextures([&](Manager::TextureListCallback done) {
+        return mManager->SetTextureOneByOneIntoTwelve(picture, mFaceShader, done);
+    });
     ASSERT_EQ(twelve.size(), 12u);
     EXPECT_TRUE(picture->IsDestroyed());
     for (std::size_t i = 0; i < 12; ++i)
@@ -336,22 +332,18 @@ TEST_F(PanoramaManagerGLTest, DownloadTextureReadsOnAWorkerAndDecodes)
     std::string path = WriteDirectionPicture("pano.jpg", 64, 32);
     Manager::TexturePtr texture;
     int calls = 0;
-    mManager->StartTask(mManager->DownloadTexture(path,
-                                                  [&](Manager::TexturePtr t)
-                                                  {
-                                                      texture = t;
-                                                      ++calls;
-                                                  }));
+    mManager->StartTask(mManager->DownloadTexture(path, [&](Manager::TexturePtr t) {
+        texture = t;
+        ++calls;
+    }));
     ASSERT_TRUE(RunUntilDone([&] { return calls > 0; }));
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->GetWidth(), 64);
     EXPECT_EQ(texture->GetHeight(), 32);
-    mManager->StartTask(mManager->DownloadTexture(PathOf("none.jpg"),
-                                                  [&](Manager::TexturePtr t)
-                                                  {
-                                                      texture = t;
-                                                      ++calls;
-                                                  }));
+    mManager->StartTask(mManager->DownloadTexture(PathOf("none.jpg"), [&](Manager::TexturePtr t) {
+        texture = t;
+        ++calls;
+    }));
     ASSERT_TRUE(RunUntilDone([&] { return calls > 1; }));
     EXPECT_EQ(texture, nullptr);
     RunFrames(20);

@@ -9,10 +9,8 @@
 #include "module/panorama/PanoramaManager.h"
 #include "tests/module/panorama/PanoramaTestFixture.h"
 
-namespace Quorvane::Module::Panorama
-{
-namespace
-{
+namespace Quorvane::Module::Panorama {
+namespace {
 
 using namespace Engine;
 
@@ -251,8 +249,9 @@ TEST_F(PanoramaSephereGLTest, ResizeImageYieldsTheResizedPicture)
     picture->Apply();
     PanoramaSephere::TexturePtr resized;
     auto run = [](PanoramaSephere* sphere, PanoramaSephere::TexturePtr input,
-                  PanoramaSephere::TexturePtr* out) -> Task<>
-    { *out = co_await sphere->ResizeImage(64, 32, std::move(input)); };
+                  PanoramaSephere::TexturePtr* out) -> Task<> {
+        *out = co_await sphere->ResizeImage(64, 32, std::move(input));
+    };
     auto task = mSphere->StartTask(run(mSphere, picture, &resized));
     ASSERT_TRUE(RunUntilDone([&] { return !task.IsRunning(); }));
     ASSERT_NE(resized, nullptr);

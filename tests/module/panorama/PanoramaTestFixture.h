@@ -18,8 +18,7 @@
 #include "tests/support/GraphicsTestFixture.h"
 #include "tests/support/PlayerFixture.h"
 
-namespace Quorvane::Module::Panorama
-{
+namespace Quorvane::Module::Panorama {
 
 class PanoramaTestFixture : public Testing::PlayerFixture
 {

@@ -8,10 +8,8 @@
 #include "engine/scene/SceneObject.h"
 #include "tests/support/PlayerFixture.h"
 
-namespace Quorvane::Module::Panorama
-{
-namespace
-{
+namespace Quorvane::Module::Panorama {
+namespace {
 
 using namespace Engine;
 using ReCalcPlaneTextureTest = Testing::PlayerFixture;

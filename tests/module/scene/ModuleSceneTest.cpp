@@ -25,16 +25,16 @@ protected:
 
 TEST_F(ModuleSceneTest, EveryNamedPathExistsAndTheInterfaceStartsHidden)
 {
-    const char* paths[] = {ModuleScene::PathPreview,         ModuleScene::PathButtonControl,
-                           ModuleScene::PathButtonEnterVR,   ModuleScene::PathButtonEditImage,
-                           ModuleScene::PathFunctionButtons, ModuleScene::PathButtonEditMarker,
-                           ModuleScene::PathButtonEditAngle, ModuleScene::PathButtonChangePanorama,
-                           ModuleScene::PathSuperView,       ModuleScene::PathBackButtons,
-                           ModuleScene::PathButtonBackL,     ModuleScene::PathButtonBackR,
-                           ModuleScene::PathRotateLandscape, ModuleScene::PathCardboardUI,
-                           ModuleScene::PathLoadingRoot,     ModuleScene::PathCardboardRoot,
+    const char* paths[] = {ModuleScene::PathPreview,          ModuleScene::PathButtonControl,
+                           ModuleScene::PathButtonEnterVR,    ModuleScene::PathButtonEditImage,
+                           ModuleScene::PathFunctionButtons,  ModuleScene::PathButtonEditMarker,
+                           ModuleScene::PathButtonEditAngle,  ModuleScene::PathButtonChangePanorama,
+                           ModuleScene::PathSuperView,        ModuleScene::PathBackButtons,
+                           ModuleScene::PathButtonBackL,      ModuleScene::PathButtonBackR,
+                           ModuleScene::PathRotateLandscape,  ModuleScene::PathCardboardUI,
+                           ModuleScene::PathLoadingRoot,      ModuleScene::PathCardboardRoot,
                            ModuleScene::PathCameraRigPreview, ModuleScene::PathCameraPreview,
-                           ModuleScene::PathCameraRigCurved, ModuleScene::PathHead,
+                           ModuleScene::PathCameraRigCurved,  ModuleScene::PathHead,
                            ModuleScene::PathAlertPanel};
     for (const char* path : paths)
     {
@@ -67,7 +67,8 @@ TEST_F(ModuleSceneTest, ShownButtonsLieOnScreenAndAreTheTopmostHitAtTheirCentre)
             ASSERT_TRUE(rect.has_value()) << path;
             EXPECT_GE(rect->XMin(), 0.0f) << path;
             EXPECT_LE(rect->XMax(), static_cast<float>(size.width)) << path;
-            EXPECT_EQ(UiRaycaster::CastTop(GetScene(), rect->Center()), button) << path << " at " << size.width;
+            EXPECT_EQ(UiRaycaster::CastTop(GetScene(), rect->Center()), button)
+                << path << " at " << size.width;
         }
     }
 }
@@ -76,8 +77,9 @@ TEST_F(ModuleSceneTest, TheAlertPanelOpensTakesATapOnItsButtonAndClosesBeforeThe
 {
     auto* alert = Quorvane::Module::UI::UIAlertManager::Instance();
     std::vector<std::string> ran;
-    alert->Show("Delete this marker?", "Delete", "Keep", [&] { ran.push_back("keep"); },
-                [&] { ran.push_back("delete"); });
+    alert->Show(
+        "Delete this marker?", "Delete", "Keep", [&] { ran.push_back("keep"); },
+        [&] { ran.push_back("delete"); });
     RunSeconds(0.5);
     SceneObject* yes = GetScene().Find("AlertCanvas/AlertPanel/ButtonYes");
     ASSERT_NE(yes, nullptr);

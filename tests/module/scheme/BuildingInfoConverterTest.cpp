@@ -15,12 +15,14 @@ TEST(BuildingInfoConverterTest, ReadsAnObjectAsOneBuildingAndAnArrayAsAList)
     auto one = BuildingInfoConverter::ReadJson(Engine::JsonRead::Parse(R"({"objectId":"B1"})"));
     ASSERT_TRUE(std::holds_alternative<BuildingInfo::Ptr>(one));
     EXPECT_EQ(std::get<BuildingInfo::Ptr>(one)->UID(), "B1");
-    auto list = BuildingInfoConverter::ReadJson(Engine::JsonRead::Parse(R"([{"objectId":"B1"},{"objectId":"B2"}])"));
+    auto list =
+        BuildingInfoConverter::ReadJson(Engine::JsonRead::Parse(R"([{"objectId":"B1"},{"objectId":"B2"}])"));
     ASSERT_TRUE(std::holds_alternative<std::vector<BuildingInfo::Ptr>>(list));
     EXPECT_EQ(std::get<std::vector<BuildingInfo::Ptr>>(list).size(), 2u);
     for (const char* other : {"\"B1\"", "3", "null", "true"})
     {
-        EXPECT_TRUE(std::holds_alternative<std::monostate>(BuildingInfoConverter::ReadJson(Engine::JsonRead::Parse(other))));
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(
+            BuildingInfoConverter::ReadJson(Engine::JsonRead::Parse(other))));
     }
 }
 
@@ -30,7 +32,8 @@ TEST(BuildingInfoConverterTest, WritesBuildingsAndRefusesAnythingElse)
     std::optional<Engine::Json> object = BuildingInfoConverter::WriteJson(building);
     ASSERT_TRUE(object.has_value());
     EXPECT_EQ((*object)["index"], 4);
-    std::optional<Engine::Json> array = BuildingInfoConverter::WriteJson(std::vector<BuildingInfo::Ptr>{building});
+    std::optional<Engine::Json> array =
+        BuildingInfoConverter::WriteJson(std::vector<BuildingInfo::Ptr>{building});
     ASSERT_TRUE(array.has_value());
     EXPECT_EQ(Engine::JsonWrite::Compact(*array), "[" + building->Encode() + "]");
 

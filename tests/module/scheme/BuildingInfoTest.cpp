@@ -43,10 +43,11 @@ TEST(BuildingInfoTest, EncodingGivesBackEveryKeyWithTheValuesReceived)
     // Keys the host adds that no field names are not carried; absent ones come back as defaults.
     BuildingInfo::Ptr sparse = BuildingInfo::Decode(R"({"objectId":"B2","unknown":1})");
     ASSERT_NE(sparse, nullptr);
-    EXPECT_EQ(sparse->Encode(),
-              R"({"objectId":"B2","name":null,"updatedAt":null,"shareCode":null,"contextType":null,"space":null,)"
-              R"("showPoweredBy":false,"index":0,"logoSize":0,"spaceUnit":null,"context":null,"floorplan":null,)"
-              R"("thumbnail":null,"logo":null})");
+    EXPECT_EQ(
+        sparse->Encode(),
+        R"({"objectId":"B2","name":null,"updatedAt":null,"shareCode":null,"contextType":null,"space":null,)"
+        R"("showPoweredBy":false,"index":0,"logoSize":0,"spaceUnit":null,"context":null,"floorplan":null,)"
+        R"("thumbnail":null,"logo":null})");
 }
 
 TEST(BuildingInfoTest, StickerFactorIsTheLogoSizeInHundredths)
@@ -73,7 +74,8 @@ TEST(BuildingInfoTest, ContextTypeParsesNamesInAnyCaseAndNumbersAndElseFallsBack
         {R"({"contextType":" None "})", BuildingInfo::ContextType::None, nullptr},
         {R"({"contextType":"1"})", BuildingInfo::ContextType::Architecture, nullptr},
         {R"({"contextType":0})", BuildingInfo::ContextType::FloorPlan, nullptr},
-        {R"({"contextType":"roof"})", BuildingInfo::ContextType::None, "Requested value 'roof' was not found."},
+        {R"({"contextType":"roof"})", BuildingInfo::ContextType::None,
+         "Requested value 'roof' was not found."},
         {R"({"contextType":"7"})", BuildingInfo::ContextType::None, "Requested value '7' was not found."},
         {R"({"contextType":""})", BuildingInfo::ContextType::None,
          "Must specify valid information for parsing in the string."},
@@ -90,11 +92,14 @@ TEST(BuildingInfoTest, ContextTypeParsesNamesInAnyCaseAndNumbersAndElseFallsBack
             EXPECT_EQ(logs.CountPrefix("[BuildingInfo.Property.CurContextType]"), 0) << c.json;
             continue;
         }
-        std::string text = Engine::JsonRead::MemberAsText(Engine::JsonRead::Parse(c.json), "contextType").value_or("");
-        EXPECT_TRUE(logs.Has(Engine::LogLevel::Error, "[BuildingInfo.Property.CurContextType] Invalid context type = " + text))
-            << c.json;
+        std::string text =
+            Engine::JsonRead::MemberAsText(Engine::JsonRead::Parse(c.json), "contextType").value_or("");
         EXPECT_TRUE(logs.Has(Engine::LogLevel::Error,
-                             std::string("[BuildingInfo.Property.CurContextType] Occur exception = ") + c.error))
+                             "[BuildingInfo.Property.CurContextType] Invalid context type = " + text))
+            << c.json;
+        EXPECT_TRUE(
+            logs.Has(Engine::LogLevel::Error,
+                     std::string("[BuildingInfo.Property.CurContextType] Occur exception = ") + c.error))
             << c.json;
     }
 }
@@ -126,7 +131,8 @@ TEST_F(BuildingInfoItemTest, ItemPathsFollowTheContextType)
     EXPECT_EQ(building->RetrieveDirectoryRoot(), root);
     EXPECT_EQ(building->GetItemUrl(BuildingInfo::ItemType::Context), "https://cdn.example.test/b1/plan.jpg");
     EXPECT_EQ(building->GetItemLocalPath(BuildingInfo::ItemType::Context), root + "FloorPlan");
-    EXPECT_EQ(building->GetItemUrl(BuildingInfo::ItemType::Thumbnail), "https://cdn.example.test/b1/thumb.jpg");
+    EXPECT_EQ(building->GetItemUrl(BuildingInfo::ItemType::Thumbnail),
+              "https://cdn.example.test/b1/thumb.jpg");
     EXPECT_EQ(building->GetItemLocalPath("Thumbnail"), root + "Thumbnail");
     EXPECT_EQ(building->ItemDownloadName()->at("context"), "Floor plan");
     EXPECT_EQ(building->ItemDownloadName()->at("thumbnail"), "Building thumbnail");
@@ -139,10 +145,12 @@ TEST_F(BuildingInfoItemTest, ItemPathsFollowTheContextType)
     EXPECT_EQ(architecture->GetItemUrl(BuildingInfo::ItemType::Context), "arch.jpg");
     EXPECT_EQ(architecture->ItemDownloadName()->at("context"), "Architecture");
 
-    BuildingInfo::Ptr none = BuildingInfo::Decode(R"({"objectId":"B4","contextType":"None","floorplan":"plan.jpg"})");
+    BuildingInfo::Ptr none =
+        BuildingInfo::Decode(R"({"objectId":"B4","contextType":"None","floorplan":"plan.jpg"})");
     none->RetrieveItemPath();
     EXPECT_EQ(none->GetItemUrl(BuildingInfo::ItemType::Context), "");
-    EXPECT_EQ(none->GetItemLocalPath(BuildingInfo::ItemType::Context), SchemeBase::PathUtility::RootBuilding() + "B4/None");
+    EXPECT_EQ(none->GetItemLocalPath(BuildingInfo::ItemType::Context),
+              SchemeBase::PathUtility::RootBuilding() + "B4/None");
 }
 
 TEST_F(BuildingInfoItemTest, LookupsBeforeTheMapsExistLogAndGiveNone)

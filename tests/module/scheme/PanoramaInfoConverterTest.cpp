@@ -19,7 +19,8 @@ TEST(PanoramaInfoConverterTest, ReadsAndWritesPanoramasAndRefusesAnythingElse)
     EXPECT_EQ(panoramas[1], nullptr);
     EXPECT_TRUE(std::holds_alternative<PanoramaInfo::Ptr>(
         PanoramaInfoConverter::ReadJson(Engine::JsonRead::Parse(R"({"objectId":"P1"})"))));
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(PanoramaInfoConverter::ReadJson(Engine::JsonRead::Parse("1"))));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(
+        PanoramaInfoConverter::ReadJson(Engine::JsonRead::Parse("1"))));
 
     std::optional<Engine::Json> written = PanoramaInfoConverter::WriteJson(list);
     ASSERT_TRUE(written.has_value());

@@ -83,7 +83,8 @@ TEST(PanoramaInfoTest, UpdateDefaultRotationCreatesAMapOfExactlyXYZ)
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"x", "y", "z"}));
     EXPECT_EQ(panorama->Rotation(), Vector3(10.0f, 60.0f, 0.0f));
-    EXPECT_NE(panorama->Encode().find(R"("panoramaRotation":{"x":10.0,"y":60.0,"z":0.0})"), std::string::npos);
+    EXPECT_NE(panorama->Encode().find(R"("panoramaRotation":{"x":10.0,"y":60.0,"z":0.0})"),
+              std::string::npos);
 }
 
 TEST(PanoramaInfoTest, BadJsonAndWrongShapesFailInTheDecoder)
@@ -106,7 +107,8 @@ std::mt19937& Random()
 Engine::Json RandomValueFor(const std::string& key)
 {
     std::mt19937& random = Random();
-    static const std::vector<std::string> texts = {"", "P", "Bedroom", "LHS", "RHS", "\u5ba2\u5385", "a\"b", "x\\y\n"};
+    static const std::vector<std::string> texts = {"",     "P",     "Bedroom", "LHS", "RHS", "\u5ba2\u5385",
+                                                   "a\"b", "x\\y\n"};
     if (key == "index" || key == "poseHeadingDegrees")
     {
         return static_cast<int>(random() % 2001) - 1000;
@@ -141,8 +143,20 @@ Engine::Json RandomValueFor(const std::string& key)
 
 TEST(PanoramaInfoTest, RandomRecordsSurviveEncodeThenDecode)
 {
-    const char* keys[] = {"objectId", "name", "updatedAt", "category", "index", "coordinate", "poseHeadingDegrees",
-                          "is720", "isTopLogo", "panoramaRotation", "position", "stereoUrl", "rawUrl", "thumbnail"};
+    const char* keys[] = {"objectId",
+                          "name",
+                          "updatedAt",
+                          "category",
+                          "index",
+                          "coordinate",
+                          "poseHeadingDegrees",
+                          "is720",
+                          "isTopLogo",
+                          "panoramaRotation",
+                          "position",
+                          "stereoUrl",
+                          "rawUrl",
+                          "thumbnail"};
     for (int i = 0; i < 200; ++i)
     {
         Engine::Json object = Engine::Json::object();
@@ -177,9 +191,11 @@ TEST_F(PanoramaInfoItemTest, ItemPathsUseTheStereoUrlAndTheCategory)
     panorama->RetrieveItemPath();
     const std::string root = SchemeBase::PathUtility::RootPanorama() + "P1/";
     EXPECT_EQ(panorama->RetrieveDirectoryRoot(), root);
-    EXPECT_EQ(panorama->GetItemUrl(PanoramaInfo::PhotoFormation::Raw), "https://cdn.example.test/p1/stereo.jpg");
+    EXPECT_EQ(panorama->GetItemUrl(PanoramaInfo::PhotoFormation::Raw),
+              "https://cdn.example.test/p1/stereo.jpg");
     EXPECT_EQ(panorama->GetItemLocalPath(PanoramaInfo::PhotoFormation::Raw), root + "Raw-LivingRoom");
-    EXPECT_EQ(panorama->GetItemLocalPath(PanoramaInfo::PhotoFormation::Thumbnail), root + "Thumbnail-LivingRoom");
+    EXPECT_EQ(panorama->GetItemLocalPath(PanoramaInfo::PhotoFormation::Thumbnail),
+              root + "Thumbnail-LivingRoom");
     EXPECT_EQ(panorama->ItemDownloadName()->at("raw"), "Panorama - LivingRoom");
     EXPECT_EQ(panorama->ItemDownloadName()->at("thumbnail"), "Panorama thumbnail - LivingRoom");
     EXPECT_EQ(panorama->GetCurrentNodeEnumList(), (std::vector<std::string>{"Raw", "Thumbnail"}));

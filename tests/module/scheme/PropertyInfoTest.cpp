@@ -83,14 +83,16 @@ TEST_F(PropertyInfoItemTest, ItemPathsAndClearingTheUrls)
     EXPECT_TRUE(listing->ItemUrl()->empty());
     EXPECT_TRUE(listing->ItemLocalPath()->empty());
     EXPECT_EQ(listing->UndownloadedUrl(), "");
-    EXPECT_NE(listing->Encode().find(R"("thumbnailUrl":"","introSlidesUrl":"","coverImgUrl":"","videoUrl":"",)"
-                                     R"("logoImgUrl":"")"),
-              std::string::npos);
+    EXPECT_NE(
+        listing->Encode().find(R"("thumbnailUrl":"","introSlidesUrl":"","coverImgUrl":"","videoUrl":"",)"
+                               R"("logoImgUrl":"")"),
+        std::string::npos);
 }
 
 TEST(PathUtilityTest, RootsLieBelowThePersistentFolderAndFailuresAreLogged)
 {
-    EXPECT_EQ(SchemeBase::PathUtility::RootBuilding(), Engine::Application::GetPersistentDataPath() + "/BuildingData/");
+    EXPECT_EQ(SchemeBase::PathUtility::RootBuilding(),
+              Engine::Application::GetPersistentDataPath() + "/BuildingData/");
     Testing::LogCapture logs;
     std::string blocker = testing::TempDir() + "/quorvane-not-a-folder";
     std::FILE* file = std::fopen(blocker.c_str(), "w");

@@ -56,9 +56,10 @@ TEST(UserProfileTest, AMissingMemberGivesAllFlagsFalseAndNamesTheFirstMissingKey
         EXPECT_FALSE(profile.IsHideFloorPlanWaterMark()) << c.json;
         if (c.missing != nullptr)
         {
-            EXPECT_EQ(logs.Count(std::string("[Utility.IsContainsKey] Current data map doesn't contain key = ") +
-                                 c.missing),
-                      1)
+            EXPECT_EQ(
+                logs.Count(std::string("[Utility.IsContainsKey] Current data map doesn't contain key = ") +
+                           c.missing),
+                1)
                 << c.json;
         }
         EXPECT_EQ(logs.CountPrefix("[Utility.IsContainsKey]"), c.missing != nullptr ? 1 : 0) << c.json;
@@ -67,8 +68,8 @@ TEST(UserProfileTest, AMissingMemberGivesAllFlagsFalseAndNamesTheFirstMissingKey
 
 TEST(UserProfileTest, EmptyAbsentOrNullTextGivesADefaultProfile)
 {
-    for (const std::optional<std::string>& text : {std::optional<std::string>(), std::optional<std::string>(""),
-                                                   std::optional<std::string>("null")})
+    for (const std::optional<std::string>& text :
+         {std::optional<std::string>(), std::optional<std::string>(""), std::optional<std::string>("null")})
     {
         UserProfile profile = UserProfile::Decode(text);
         EXPECT_EQ(profile.UID(), std::nullopt);
@@ -78,11 +79,13 @@ TEST(UserProfileTest, EmptyAbsentOrNullTextGivesADefaultProfile)
 
 TEST(UserProfileTest, BadJsonFailsInTheDecoder)
 {
-    for (const char* bad : {"{", "[]", R"({"permission":[1]})", R"({"permission":"text"})", R"({"objectId":[]})"})
+    for (const char* bad :
+         {"{", "[]", R"({"permission":[1]})", R"({"permission":"text"})", R"({"objectId":[]})"})
     {
         EXPECT_THROW(UserProfile::Decode(std::string(bad)), Engine::JsonError) << bad;
     }
-    UserProfile profile = UserProfile::Decode(std::string(R"({"permission":{"deviceSetting":1,"customSetting":"{"}})"));
+    UserProfile profile =
+        UserProfile::Decode(std::string(R"({"permission":{"deviceSetting":1,"customSetting":"{"}})"));
     EXPECT_THROW(profile.Initialize(), Engine::JsonError);
     EXPECT_THROW(CustomSetting::Decode(R"({"inAppEdit":"perhaps"})"), Engine::JsonError);
 }

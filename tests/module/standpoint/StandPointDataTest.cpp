@@ -101,8 +101,12 @@ TEST(StandPointDataTest, UpdatePositionStoresAPointOnTheSphereAndLogsIt)
         const char* log;
     };
     const Case cases[] = {
-        {{0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, -209.0f}, "[StandPointData.UpdatePosition] vector = (0.0, 0.0, -209.0)"},
-        {{1.0f, 1.0f, 0.0f}, {147.7853f, 147.7853f, 0.0f}, "[StandPointData.UpdatePosition] vector = (147.8, 147.8, 0.0)"},
+        {{0.0f, 0.0f, -5.0f},
+         {0.0f, 0.0f, -209.0f},
+         "[StandPointData.UpdatePosition] vector = (0.0, 0.0, -209.0)"},
+        {{1.0f, 1.0f, 0.0f},
+         {147.7853f, 147.7853f, 0.0f},
+         "[StandPointData.UpdatePosition] vector = (147.8, 147.8, 0.0)"},
         {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, "[StandPointData.UpdatePosition] vector = (0.0, 0.0, 0.0)"},
     };
     for (const Case& c : cases)
@@ -163,8 +167,8 @@ TEST(StandPointDataTest, SetBasicInformationAndTypeNames)
 
 std::optional<std::string> RandomText(std::mt19937& random)
 {
-    static const std::vector<std::string> pieces = {"", "a", "Sofa", "\"quoted\"", "back\\slash", "line\nbreak",
-                                                    "沙发", "أريكة", "€ 1,200.50", "\t"};
+    static const std::vector<std::string> pieces = {
+        "", "a", "Sofa", "\"quoted\"", "back\\slash", "line\nbreak", "沙发", "أريكة", "€ 1,200.50", "\t"};
     if (random() % 5 == 0)
     {
         return std::nullopt;
@@ -200,8 +204,9 @@ Engine::Json RandomMap(std::mt19937& random)
 TEST(StandPointDataTest, RandomRecordsSurviveEncodeThenDecode)
 {
     std::mt19937 random(20240501);
-    const char* textKeys[] = {"objectId", "currentPanoramaId", "nextPanoramaId", "price", "photo", "name",
-                              "type", "title", "description", "iconType", "iconUrl"};
+    const char* textKeys[] = {
+        "objectId", "currentPanoramaId", "nextPanoramaId", "price",  "photo", "name", "type",
+        "title",    "description",       "iconType",       "iconUrl"};
     for (int i = 0; i < 200; ++i)
     {
         Engine::Json object = Engine::Json::object();

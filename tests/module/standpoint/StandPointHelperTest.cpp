@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/scene/Scene.h"
 #include "engine/graphics/Camera.h"
+#include "engine/scene/Scene.h"
 #include "tests/support/PlayerFixture.h"
 
 namespace Quorvane::Module::StandPoint {
@@ -44,9 +44,9 @@ TEST(StandPointHelperTest, IconNamesMapBothWaysExactly)
         MarkerEditorIcon icon;
         const char* name;
     };
-    const Case cases[] = {{MarkerEditorIcon::LL, "leftArrow"},       {MarkerEditorIcon::LT, "leftFrontArrow"},
-                          {MarkerEditorIcon::TT, "frontArrow"},      {MarkerEditorIcon::RT, "rightFrontArrow"},
-                          {MarkerEditorIcon::RR, "rightArrow"},      {MarkerEditorIcon::Default, "point"}};
+    const Case cases[] = {{MarkerEditorIcon::LL, "leftArrow"},  {MarkerEditorIcon::LT, "leftFrontArrow"},
+                          {MarkerEditorIcon::TT, "frontArrow"}, {MarkerEditorIcon::RT, "rightFrontArrow"},
+                          {MarkerEditorIcon::RR, "rightArrow"}, {MarkerEditorIcon::Default, "point"}};
     for (const Case& c : cases)
     {
         EXPECT_EQ(StandPointHelper::MarkerEditorIconTypeToServerData(c.icon), c.name);
@@ -55,7 +55,8 @@ TEST(StandPointHelperTest, IconNamesMapBothWaysExactly)
     EXPECT_EQ(StandPointHelper::MarkerEditorIconTypeToServerData(static_cast<MarkerEditorIcon>(9)), "point");
     for (const char* other : {"RightArrow", "tag", "", " leftArrow"})
     {
-        EXPECT_EQ(StandPointHelper::ServerDataToMarkerEditorIconType(std::string(other)), MarkerEditorIcon::Default);
+        EXPECT_EQ(StandPointHelper::ServerDataToMarkerEditorIconType(std::string(other)),
+                  MarkerEditorIcon::Default);
     }
     EXPECT_EQ(StandPointHelper::ServerDataToMarkerEditorIconType(std::nullopt), MarkerEditorIcon::Default);
 }
@@ -72,7 +73,8 @@ TEST_F(StandPointHelperSceneTest, ArrivalCorrectionTurnsTheRigToTheStoredYawOnly
     StandPointHelper::CorrectRotationOffsetByThirdParty({0.0f, 15.0f, 0.0f}, {10.0f, 30.0f, 0.0f},
                                                         &root->GetTransform(), StandPointMode::VRPreview);
     ExpectNear(root->GetTransform().GetLocalEulerAngles(), {0.0f, 60.0f, 0.0f});
-    EXPECT_TRUE(Logs().Has("[StandPointHelper.CorrectRotationOffsetByThirdParty] Correct rotation = (0.0, 60.0, 0.0)"));
+    EXPECT_TRUE(Logs().Has(
+        "[StandPointHelper.CorrectRotationOffsetByThirdParty] Correct rotation = (0.0, 60.0, 0.0)"));
 
     // In the headset the head's current yaw is taken off.
     StandPointHelper::CorrectRotationOffsetByThirdParty({0.0f, 15.0f, 0.0f}, {10.0f, 30.0f, 0.0f},

@@ -25,8 +25,10 @@ protected:
         back->mButtonR = right;
         back->mIconL = left->GetSceneObject().AddComponent<Image>();
         back->mIconR = right->GetSceneObject().AddComponent<Image>();
-        back->mIconPreview = std::make_shared<Sprite>(nullptr, Quorvane::Engine::Rect{}, Quorvane::Engine::Vector2{}, 100.0f);
-        back->mIconVR = std::make_shared<Sprite>(nullptr, Quorvane::Engine::Rect{}, Quorvane::Engine::Vector2{}, 100.0f);
+        back->mIconPreview =
+            std::make_shared<Sprite>(nullptr, Quorvane::Engine::Rect{}, Quorvane::Engine::Vector2{}, 100.0f);
+        back->mIconVR =
+            std::make_shared<Sprite>(nullptr, Quorvane::Engine::Rect{}, Quorvane::Engine::Vector2{}, 100.0f);
     }
     BackButtonUIController* back = nullptr;
     Button* left = nullptr;

@@ -19,7 +19,8 @@ protected:
     BackStateControllerTest()
     {
         stack = GetScene().CreateObject("BackState")->AddComponent<BackStateController>();
-        stack->AddOnUIStateChanged([this](State state) { journal.push_back(std::string("event:") + BackState::StateName(state)); });
+        stack->AddOnUIStateChanged(
+            [this](State state) { journal.push_back(std::string("event:") + BackState::StateName(state)); });
     }
     BackState::Action Note(const std::string& what)
     {
@@ -66,8 +67,14 @@ TEST_F(BackStateControllerTest, PushesFollowTheTopOnlyRule)
     };
     const Case cases[] = {
         {"the same page twice", {State::Preview, State::Preview}, {State::Preview}, 1},
-        {"a deeper page again", {State::Preview, State::VR, State::Preview}, {State::Preview, State::VR, State::Preview}, 0},
-        {"the top after a different page", {State::VR, State::Preview, State::Preview}, {State::VR, State::Preview}, 1},
+        {"a deeper page again",
+         {State::Preview, State::VR, State::Preview},
+         {State::Preview, State::VR, State::Preview},
+         0},
+        {"the top after a different page",
+         {State::VR, State::Preview, State::Preview},
+         {State::VR, State::Preview},
+         1},
     };
     for (const Case& c : cases)
     {
@@ -106,7 +113,8 @@ TEST_F(BackStateControllerTest, UseBeforeInitIsLoggedAndChangesNothing)
     EXPECT_EQ(stack->TopState(), State::None);
     stack->Push(State::Preview, Note("never"));
     stack->Pop();
-    EXPECT_TRUE(Logs().Has("[BackStateController.Push] State stack is null, please call 'Init' before use this funciton"));
+    EXPECT_TRUE(Logs().Has(
+        "[BackStateController.Push] State stack is null, please call 'Init' before use this funciton"));
     EXPECT_TRUE(Logs().Has("[BackStateController.Pop] State stack is null"));
     EXPECT_TRUE(journal.empty());
     EXPECT_FALSE(stack->IsContainsState(State::Preview));

@@ -87,8 +87,8 @@ TEST_F(EventListenerTest, WithoutADraggingAncestorNothingIsForwardedAndTheFlagSt
     Touch(50, 90, TouchPhase::Moved, {0, 40});
     EXPECT_FALSE(listener->IsParentScrollDrag());
     Touch(50, 90, TouchPhase::Ended);
-    EXPECT_EQ(Take(), (Journal{"Item:enter", "Item:down", "Item:beginDrag", "Item:drag", "Item:up", "Item:click",
-                               "Item:endDrag", "Item:exit"}));
+    EXPECT_EQ(Take(), (Journal{"Item:enter", "Item:down", "Item:beginDrag", "Item:drag", "Item:up",
+                               "Item:click", "Item:endDrag", "Item:exit"}));
     // The next gesture's press counts again.
     Touch(50, 50, TouchPhase::Began);
     EXPECT_EQ(Take(), (Journal{"Item:enter", "Item:down"}));

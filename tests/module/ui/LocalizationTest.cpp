@@ -22,9 +22,15 @@ TEST_F(LocalizationTest, EachSystemLanguageMapsToItsCulture)
         const char* confirm;
     };
     const Case cases[] = {
-        {"Arabic", "ar", "تأكيد"},           {"Chinese", "zh-TW", "確認"},          {"ChineseTraditional", "zh-TW", "確認"},
-        {"ChineseSimplified", "zh-CN", "确认"}, {"Dutch", "nl-NL", "Bevestigen"}, {"English", "en-US", "Confirm"},
-        {"French", "fr-FR", "Confirmer"},    {"German", "de", "Bestätigen"},     {"Japanese", "ja-JP", "確認"},
+        {"Arabic", "ar", "تأكيد"},
+        {"Chinese", "zh-TW", "確認"},
+        {"ChineseTraditional", "zh-TW", "確認"},
+        {"ChineseSimplified", "zh-CN", "确认"},
+        {"Dutch", "nl-NL", "Bevestigen"},
+        {"English", "en-US", "Confirm"},
+        {"French", "fr-FR", "Confirmer"},
+        {"German", "de", "Bestätigen"},
+        {"Japanese", "ja-JP", "確認"},
     };
     for (const Case& c : cases)
     {

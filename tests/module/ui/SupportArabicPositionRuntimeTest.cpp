@@ -71,7 +71,8 @@ TEST_F(SupportArabicPositionRuntimeTest, OtherLanguagesAndElementsWithoutARectan
     UseLanguage("Arabic");
     Engine::SceneObject* bare = GetScene().CreateObject("Bare");
     bare->AddComponent<SupportArabicPositionRuntime>();
-    EXPECT_TRUE(Logs().Has(Engine::LogLevel::Error, "[SupportArabicPositionRuntime.OnEnable] No rectangle layout on Bare"));
+    EXPECT_TRUE(Logs().Has(Engine::LogLevel::Error,
+                           "[SupportArabicPositionRuntime.OnEnable] No rectangle layout on Bare"));
 }
 
 }  // namespace

@@ -48,7 +48,10 @@ protected:
     {
         return [this, what] { ran.push_back(what); };
     }
-    bool Shown(const Ref<Quorvane::Engine::Button>& button) const { return button->GetSceneObject().IsActiveSelf(); }
+    bool Shown(const Ref<Quorvane::Engine::Button>& button) const
+    {
+        return button->GetSceneObject().IsActiveSelf();
+    }
     void Settle() { RunSeconds(0.5); }
 
     UIAlertManager* alert = nullptr;
@@ -68,14 +71,16 @@ TEST_F(UIAlertManagerTest, EachFormShowsItsButtonsTextsAndTitle)
         const char* title;
     };
     const Case cases[] = {
-        {"two buttons", [](UIAlertManager& a) { a.Show("Discard?", "Yes", "No", nullptr, nullptr); }, true, ""},
+        {"two buttons", [](UIAlertManager& a) { a.Show("Discard?", "Yes", "No", nullptr, nullptr); }, true,
+         ""},
         {"two buttons with a title",
-         [](UIAlertManager& a) { a.Show("Editor", "Discard?", "Yes", "No", nullptr, nullptr); }, true, "Editor"},
+         [](UIAlertManager& a) { a.Show("Editor", "Discard?", "Yes", "No", nullptr, nullptr); }, true,
+         "Editor"},
         {"one button", [](UIAlertManager& a) { a.Show("Saved.", "OK", nullptr); }, false, ""},
-        {"one button with a title", [](UIAlertManager& a) { a.Show("Network", "Saved.", "OK", nullptr); }, false,
-         "Network"},
-        {"two buttons again, untitled", [](UIAlertManager& a) { a.Show("Discard?", "Yes", "No", nullptr, nullptr); },
-         true, ""},
+        {"one button with a title", [](UIAlertManager& a) { a.Show("Network", "Saved.", "OK", nullptr); },
+         false, "Network"},
+        {"two buttons again, untitled",
+         [](UIAlertManager& a) { a.Show("Discard?", "Yes", "No", nullptr, nullptr); }, true, ""},
     };
     for (const Case& c : cases)
     {

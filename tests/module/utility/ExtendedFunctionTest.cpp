@@ -71,9 +71,12 @@ TEST_F(ExtendedFunctionTest, ListAndLineOperationsReportMissingData)
     };
     std::vector<int> empty;
     const Case cases[] = {
-        {"[ExtendedFunction.List.GetLast] List is null.", [] { EXPECT_EQ(ExtendedFunction::GetLast<int>(nullptr), 0); }},
-        {"[ExtendedFunction.List.GetLast] List is empty.", [&] { EXPECT_EQ(ExtendedFunction::GetLast(&empty), 0); }},
-        {"[ExtendedFunction.List.RemoveLast] List is null.", [] { ExtendedFunction::RemoveLast<int>(nullptr); }},
+        {"[ExtendedFunction.List.GetLast] List is null.",
+         [] { EXPECT_EQ(ExtendedFunction::GetLast<int>(nullptr), 0); }},
+        {"[ExtendedFunction.List.GetLast] List is empty.",
+         [&] { EXPECT_EQ(ExtendedFunction::GetLast(&empty), 0); }},
+        {"[ExtendedFunction.List.RemoveLast] List is null.",
+         [] { ExtendedFunction::RemoveLast<int>(nullptr); }},
         {"[ExtendedFunction.List.RemoveLast] List is empty.", [&] { ExtendedFunction::RemoveLast(&empty); }},
         {"[ExtendedFunction.LineRenderer.SetLastPosition] Line is null.",
          [] { ExtendedFunction::SetLastPosition(nullptr, {}); }},
@@ -91,7 +94,8 @@ TEST_F(ExtendedFunctionTest, ListAndLineOperationsReportMissingData)
 
     auto* line = root->AddComponent<Polyline>();
     ExtendedFunction::SetLastPosition(line, {1, 1, 1});
-    EXPECT_TRUE(Logs().Has(LogLevel::Error, "[ExtendedFunction.LineRenderer.SetLastPosition] Line is empty."));
+    EXPECT_TRUE(
+        Logs().Has(LogLevel::Error, "[ExtendedFunction.LineRenderer.SetLastPosition] Line is empty."));
     ExpectNear(ExtendedFunction::GetLastPosition(line), Vector3::Zero());
     ExtendedFunction::AppendPosition(line, {1, 2, 3});
     ExtendedFunction::AppendPosition(line, {4, 5, 6});

@@ -31,7 +31,9 @@ TEST(UtilityCollectionTest, IsContainsKeyChecksInOrderAndReportsTheFirstMissingK
     std::map<std::string, int> map{{"flow", 1}};
     std::vector<std::string> keys{"flow", "profile", "path"};
     EXPECT_FALSE(UtilityCollection::IsContainsKey(&map, &keys));
-    EXPECT_EQ(logs.Texts(), (std::vector<std::string>{"[Utility.IsContainsKey] Current data map doesn't contain key = profile"}));
+    EXPECT_EQ(
+        logs.Texts(),
+        (std::vector<std::string>{"[Utility.IsContainsKey] Current data map doesn't contain key = profile"}));
 
     std::vector<std::string> empty;
     EXPECT_TRUE(UtilityCollection::IsContainsKey(&map, &empty));
@@ -45,7 +47,8 @@ TEST(UtilityCollectionTest, IsContainsKeyChecksInOrderAndReportsTheFirstMissingK
 
     std::vector<std::any> objects{std::string("flow")};
     EXPECT_FALSE(UtilityCollection::IsContainsKey(&map, &objects));
-    EXPECT_TRUE(logs.Has(LogLevel::Error, "[Utility.IsContainsKey] This function only support string and prmitive type."));
+    EXPECT_TRUE(logs.Has(LogLevel::Error,
+                         "[Utility.IsContainsKey] This function only support string and prmitive type."));
 }
 
 TEST(UtilityCollectionTest, AppendAndAppendListCreateWhatIsMissing)

@@ -40,10 +40,12 @@ TEST_F(UtilityCommonLocalizationTest, ArabicLettersReverseWhileOtherRunsKeepThei
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(UtilityCommon::ConvertToSupportArabicWordIfSystemLanguageIsArabic(c.word), c.converted) << c.word;
+        EXPECT_EQ(UtilityCommon::ConvertToSupportArabicWordIfSystemLanguageIsArabic(c.word), c.converted)
+            << c.word;
     }
     UseLanguage("English");
-    EXPECT_EQ(UtilityCommon::ConvertToSupportArabicWordIfSystemLanguageIsArabic("ab\u0633\u0644"), "ab\u0633\u0644");
+    EXPECT_EQ(UtilityCommon::ConvertToSupportArabicWordIfSystemLanguageIsArabic("ab\u0633\u0644"),
+              "ab\u0633\u0644");
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ TEST_F(UtilityCommonTest, WaitEndsWhenTheConditionComesTrue)
 TEST(UtilityCommonCheckerTest, MatchesTheFourArabicRanges)
 {
     const auto& checker = UtilityCommon::RegexChecker();
-    for (char32_t c : {U'\u0600', U'\u0627', U'\u06FF', U'\u0750', U'\u077F', U'\uFB50', U'\uFC3F', U'\uFE70', U'\uFEFC'})
+    for (char32_t c :
+         {U'\u0600', U'\u0627', U'\u06FF', U'\u0750', U'\u077F', U'\uFB50', U'\uFC3F', U'\uFE70', U'\uFEFC'})
     {
         EXPECT_TRUE(checker.IsMatch(c)) << static_cast<unsigned>(c);
     }

@@ -32,7 +32,8 @@ TEST(UtilityOrientationTest, KeysSetOrientationAndRotationPermissions)
         Screen::SetOrientation(ScreenOrientation::LandscapeRight);
         UtilityOrientation::SetAutoScreenRotation(false);
         UtilityOrientation::SetScreenOrientation(c.key);
-        EXPECT_TRUE(logs.Has("[UtilityOrientation.SetScreenOrientation] Orientation key = " + c.key.value_or("")));
+        EXPECT_TRUE(
+            logs.Has("[UtilityOrientation.SetScreenOrientation] Orientation key = " + c.key.value_or("")));
         EXPECT_EQ(Screen::GetOrientation(), c.orientation);
         EXPECT_EQ(Screen::GetAutorotateToPortrait(), c.autoRotate);
         EXPECT_EQ(Screen::GetAutorotateToPortraitUpsideDown(), c.autoRotate);

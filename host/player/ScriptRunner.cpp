@@ -30,6 +30,11 @@ bool ScriptRunner::Load(std::istream& input, const StepContext& context, std::st
             error = "line " + std::to_string(number) + ": not a JSON object";
             return false;
         }
+        // A JSON argument reaches the module as the host wrote it: members in their written order.
+        if (step.contains("host") && step.contains("arg") && !step["arg"].is_string())
+        {
+            step["arg"] = nlohmann::ordered_json::parse(line)["arg"].dump();
+        }
         LoadedStep loaded{number, {}, step, nullptr};
         std::string problem;
         loaded.handler = mRegistry.Find(step, loaded.key, problem);

@@ -4,6 +4,7 @@
 
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/PackagedResources.h"
 #include "engine/runtime/Screen.h"
 #include "module/core/EventManager.h"
 #include "module/core/MainModel.h"
@@ -323,7 +324,8 @@ void MainController::OnReceivePhotoBlurCommand(const NotifyModulePhotoBlurComman
     Quorvane::Module::Panorama::PanoramaSephere::Instance()->OutputFileWithShader(
         command.DataPath(), [](std::string finalPath) {
             Log::Info("[MainController.OnReceivePhotoBlurCommand] Final path = " + finalPath);
-            // The rewrite destroyed its textures; nothing else is held for it.
+            // The rewrite's pictures are no longer held by anyone.
+            Quorvane::Engine::PackagedResources::UnloadUnusedAssets();
             Queue<NotifyNativeBlurFinishedCommand>(finalPath);
         });
 }

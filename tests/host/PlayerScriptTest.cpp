@@ -33,6 +33,16 @@ TEST(PlayerScriptTest, ArgumentsThatAreNotStringsArePassedAsCompactJson)
     EXPECT_GE(run.lines.back()["frame"].get<int>(), 1);
 }
 
+TEST(PlayerScriptTest, JsonArgumentsKeepTheirMembersInWrittenOrder)
+{
+    PlayerRun run = RunPlayerScript(
+        "{\"host\":\"OnRefreshProfile\",\"arg\":{\"profile\":{\"objectId\":\"U2\"},\"a\":[1]}}\n"
+        "{\"frames\":2}\n");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(run.HasLog(
+        "info", "[MainModel.OnReceiveRefreshProfileCommand] {\"profile\":{\"objectId\":\"U2\"},\"a\":[1]}"));
+}
+
 TEST(PlayerScriptTest, BadScriptsStopWithTheLineAndProblem)
 {
     struct Case

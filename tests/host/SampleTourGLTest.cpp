@@ -133,3 +133,35 @@ TEST(SampleTourGLTest, TappingTheOnScreenBackButtonLeavesThePreviewLikeTheBackKe
     EXPECT_FALSE(run.HasLog("[MainController.OnReceiveBackNativeCommand]"));
     std::filesystem::remove(ScreenshotPath());
 }
+
+TEST(SampleTourGLTest, APictureTheHostSavedIsRewrittenAndTheHostToldWhereItIs)
+{
+    // A copy: the picture is rewritten in place.
+    std::filesystem::path picture =
+        std::filesystem::temp_directory_path() / ("saved-" + std::to_string(::getpid()) + ".jpg");
+    std::filesystem::copy_file(
+        TourFolder() + "/device/Quorvane/.FolderList/TourMaple01/HighQuality/TourCourt.jpg", picture,
+        std::filesystem::copy_options::overwrite_existing);
+    PlayerRun run = RunPlayerScript("{\"frames\":1}\n{\"host\":\"OnPictureSaved\",\"arg\":\"" +
+                                    picture.string() + "\"}\n{\"seconds\":2}\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<std::string> order;
+    for (const auto& line : run.lines)
+    {
+        std::string text = line.value("text", "");
+        if (text.starts_with("[MainController.OnReceivePhotoBlurCommand]"))
+        {
+            order.push_back(text);
+        }
+        if (line.contains("bridge") && line["bridge"]["method"] == "sucSaveWebPhoto")
+        {
+            EXPECT_EQ(line["bridge"]["args"], nlohmann::json::array({picture.string()}));
+            order.push_back("sucSaveWebPhoto");
+        }
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{
+                         "[MainController.OnReceivePhotoBlurCommand] Path = " + picture.string(),
+                         "[MainController.OnReceivePhotoBlurCommand] Final path = " + picture.string(),
+                         "sucSaveWebPhoto"}));
+    std::filesystem::remove(picture);
+}

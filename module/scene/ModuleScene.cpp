@@ -25,6 +25,7 @@
 #include "module/standpoint/StickerController.h"
 #include "module/ui/BackButtonUIController.h"
 #include "module/ui/BackStateController.h"
+#include "module/ui/DPIManger.h"
 #include "module/ui/LoadingCircleController.h"
 #include "module/ui/Localization.h"
 #include "module/ui/TutorialBehavior.h"
@@ -113,7 +114,10 @@ void BuildManagers(Engine::Scene& scene)
     // The module works against the production branch until the host names another.
     scene.CreateObject("FirebaseManager", managers)->AddComponent<FirebaseManager>()->mBranch =
         FirebaseManager::BranchTarget::Production;
-    scene.CreateObject("EventRouter", managers)->AddComponent<Engine::UiEventRouter>();
+    SceneObject* router = scene.CreateObject("EventRouter", managers);
+    router->AddComponent<Engine::UiEventRouter>();
+    // Dense screens need a longer drag before a press becomes a drag.
+    router->AddComponent<DPIManger>();
 }
 
 // The flat preview rig: the yaw pivot turns about the vertical axis, the pitch pivot below it

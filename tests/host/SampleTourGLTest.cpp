@@ -18,6 +18,17 @@ namespace {
 
 std::string TourFolder() { return std::string(QUORVANE_SAMPLES_DIR) + "/tour"; }
 
+// The module writes into its data folder (stored settings): each run gets its own copy.
+std::string DeviceCopy()
+{
+    std::filesystem::path copy = std::filesystem::temp_directory_path() /
+                                 ("tour-device-" + std::to_string(::getpid()) + "-" +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(TourFolder() + "/device", copy, std::filesystem::copy_options::recursive);
+    return copy.string();
+}
+
 std::string ScreenshotPath()
 {
     return (std::filesystem::temp_directory_path() / ("tour-" + std::to_string(::getpid()) + ".png"))
@@ -76,15 +87,16 @@ long long FrameOf(const PlayerRun& run, const std::string& text)
 TEST(SampleTourGLTest, ThePreviewRequestShowsThePanoramaAndTheBackKeyHandsTheScreenBack)
 {
     std::filesystem::remove(ScreenshotPath());
-    PlayerRun run = RunPlayerScript(TourScript(), "--data " + TourFolder() + "/device");
+    std::string device = DeviceCopy();
+    PlayerRun run = RunPlayerScript(TourScript(), "--data " + device);
     ASSERT_EQ(run.status, 0) << run.errors;
 
     std::vector<nlohmann::json> ready = BridgeCalls(run, "launchMainFragment");
     ASSERT_EQ(ready.size(), 1u);
     EXPECT_EQ(ready[0]["bridge"]["args"], nlohmann::json({"activity", "LoginFragment"}));
     EXPECT_GE(FrameOf(run, "[MainController.OnEnterPreview]"), 1);
-    EXPECT_TRUE(run.HasLog("[MainController.OnReceivePhotoPickCommand] Path = " + TourFolder() +
-                           "/device/Quorvane/.FolderList/TourMaple01/HighQuality/TourLiving.jpg"));
+    EXPECT_TRUE(run.HasLog("[MainController.OnReceivePhotoPickCommand] Path = " + device +
+                           "/Quorvane/.FolderList/TourMaple01/HighQuality/TourLiving.jpg"));
 
     std::vector<nlohmann::json> hide = BridgeCalls(run, "hideZentilFragment");
     ASSERT_EQ(hide.size(), 1u);
@@ -124,7 +136,7 @@ TEST(SampleTourGLTest, TappingTheOnScreenBackButtonLeavesThePreviewLikeTheBackKe
 {
     PlayerRun run = RunPlayerScript(TourScript("{\"host\": \"OnBackToNative\", \"arg\": \"\"}",
                                                "{\"click\": \"Canvas/SuperView/BackButtons/ButtonBackL\"}"),
-                                    "--data " + TourFolder() + "/device");
+                                    "--data " + DeviceCopy());
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_TRUE(run.With("error").empty());
     std::vector<nlohmann::json> hide = BridgeCalls(run, "hideZentilFragment");

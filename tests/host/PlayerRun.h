@@ -33,6 +33,17 @@ struct PlayerRun
         }
         return false;
     }
+    bool HasLog(const std::string& level, const std::string& text) const
+    {
+        for (const auto& line : lines)
+        {
+            if (line.value("log", "") == level && line.value("text", "") == text)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
     // The lines that carry `field`.
     std::vector<nlohmann::json> With(const std::string& field) const
     {

@@ -120,7 +120,7 @@ void OutputFileWithShader(benchmark::State& state)
         std::filesystem::copy_file(kSample, copy, std::filesystem::copy_options::overwrite_existing);
         state.ResumeTiming();
         bool done = false;
-        stage.sphere->OutputFileWithShader(copy, [&](std::string) { done = true; });
+        stage.sphere->OutputFileWithShader(copy, [&](const std::string&) { done = true; });
         stage.player.RunUntil([&] { return done; }, 100);
     }
     std::filesystem::remove(copy);

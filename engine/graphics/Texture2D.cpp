@@ -67,13 +67,13 @@ void ConvertRowFromRgba(const std::uint8_t* rgba, std::uint8_t* destination, int
             std::memcpy(destination, rgba, static_cast<std::size_t>(count) * 4);
             return;
         case TextureFormat::RGB24:
-            for (int i = 0; i < count; ++i)
+            for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
             {
                 std::memcpy(destination + i * 3, rgba + i * 4, 3);
             }
             return;
         case TextureFormat::ARGB32:
-            for (int i = 0; i < count; ++i)
+            for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
             {
                 destination[i * 4] = rgba[i * 4 + 3];
                 std::memcpy(destination + i * 4 + 1, rgba + i * 4, 3);

@@ -42,6 +42,7 @@ struct Color
     static std::uint8_t ToByte(float channel)
     {
         float c = channel < 0.0f ? 0.0f : (channel > 1.0f ? 1.0f : channel);
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings): c is in [0, 1], so half-up is right
         return static_cast<std::uint8_t>(c * 255.0f + 0.5f);
     }
 };

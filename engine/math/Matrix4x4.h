@@ -23,8 +23,14 @@ struct Matrix4x4
     // Left-handed view frame (camera looks along +z) to GL clip space.
     static Matrix4x4 Perspective(float verticalFovDegrees, float aspect, float nearPlane, float farPlane);
 
-    float& At(int row, int column) { return m[static_cast<std::size_t>(column * 4 + row)]; }
-    float At(int row, int column) const { return m[static_cast<std::size_t>(column * 4 + row)]; }
+    float& At(int row, int column)
+    {
+        return m[static_cast<std::size_t>(column) * 4 + static_cast<std::size_t>(row)];
+    }
+    float At(int row, int column) const
+    {
+        return m[static_cast<std::size_t>(column) * 4 + static_cast<std::size_t>(row)];
+    }
 
     Matrix4x4 operator*(const Matrix4x4& o) const;
     Vector4 operator*(Vector4 v) const;

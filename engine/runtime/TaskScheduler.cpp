@@ -82,7 +82,8 @@ void TaskScheduler::RunPass(double now)
 
 void TaskScheduler::Resume(const std::shared_ptr<TaskState>& state, std::coroutine_handle<> handle)
 {
-    std::shared_ptr<TaskState> hold = state;  // the task may drop the last other reference
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the task may drop the last other reference
+    std::shared_ptr<TaskState> hold = state;
     ++hold->executing;
     handle.resume();
     --hold->executing;

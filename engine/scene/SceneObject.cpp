@@ -129,7 +129,8 @@ std::string SceneObject::GetPath() const
     std::string path = GetName();
     for (const Transform* t = mTransform->GetParent(); t != nullptr; t = t->GetParent())
     {
-        path = t->GetSceneObject().GetName() + "/" + path;
+        path.insert(0, 1, '/');
+        path.insert(0, t->GetSceneObject().GetName());
     }
     return path;
 }

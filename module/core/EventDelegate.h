@@ -21,6 +21,7 @@ struct DelegateKey
     std::string method;  // the member-function pointer's bytes, or a given name
 
     bool operator==(const DelegateKey&) const = default;
+    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 misreads the defaulted comparison
     auto operator<=>(const DelegateKey&) const = default;
 };
 

@@ -81,10 +81,11 @@ bool EventManager::QueueEvent(std::shared_ptr<BaseEvent> command)
         Log::Error("[EventManager.QueueEvent] Command is null");
         return false;
     }
-    if (!mDelegates.contains(&typeid(*command)))
+    const BaseEvent& event = *command;
+    if (!mDelegates.contains(&typeid(event)))
     {
         Log::Warning("EventManager: QueueEvent failed due to no listeners for event: " +
-                     EventTypeName(*command));
+                     EventTypeName(event));
         return false;
     }
     mEventQueue.push_back(std::move(command));
@@ -97,11 +98,12 @@ void EventManager::TriggerEvent(const std::shared_ptr<BaseEvent>& command)
     {
         return;
     }
-    TypeKey type = &typeid(*command);
+    const BaseEvent& event = *command;
+    TypeKey type = &typeid(event);
     auto entry = mDelegates.find(type);
     if (entry == mDelegates.end())
     {
-        Log::Warning("Event: " + EventTypeName(*command) + " has no listeners");
+        Log::Warning("Event: " + EventTypeName(event) + " has no listeners");
         return;
     }
     // Listeners added or removed by a listener take effect from the next command on.

@@ -322,7 +322,7 @@ void MainController::OnReceivePhotoBlurCommand(const NotifyModulePhotoBlurComman
 {
     Log::Info("[MainController.OnReceivePhotoBlurCommand] Path = " + command.DataPath());
     Quorvane::Module::Panorama::PanoramaSephere::Instance()->OutputFileWithShader(
-        command.DataPath(), [](std::string finalPath) {
+        command.DataPath(), [](const std::string& finalPath) {
             Log::Info("[MainController.OnReceivePhotoBlurCommand] Final path = " + finalPath);
             // The rewrite's pictures are no longer held by anyone.
             Quorvane::Engine::PackagedResources::UnloadUnusedAssets();

@@ -251,7 +251,7 @@ Task<bool> MainModel::ProcessPanorama(std::string text)
                    e.what());
         co_return false;
     }
-    for (PanoramaPtr record : records)
+    for (const PanoramaPtr& record : records)
     {
         if (!record)
         {
@@ -289,7 +289,7 @@ Task<bool> MainModel::ProcessMarker(std::string text)
                    e.what());
         co_return false;
     }
-    for (MarkerPtr marker : markers)
+    for (const MarkerPtr& marker : markers)
     {
         if (!marker)
         {

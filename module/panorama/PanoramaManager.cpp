@@ -275,23 +275,25 @@ Task<> PanoramaManager::SetTextureToSkyFromSixFiles(std::vector<std::string> pat
     complete();
 }
 
-void PanoramaManager::SwitchSkybox(std::string path, ShaderPtr faceShader, MaterialPtr target,
-                                   std::function<void()> onRead, std::function<void()> onSwitched)
+void PanoramaManager::SwitchSkybox(const std::string& path, const ShaderPtr& faceShader,
+                                   const MaterialPtr& target, std::function<void()> onRead,
+                                   std::function<void()> onSwitched)
 {
     auto read = std::make_shared<Once<>>(std::move(onRead));
     auto switched = std::make_shared<Once<>>(std::move(onSwitched));
-    StartTask(DownloadTexture(path, [this, path, faceShader, target, read, switched](TexturePtr texture) {
-        if (texture == nullptr)
-        {
-            Log::Error("[PanoramaManager.SwitchSkybox] Can not read " + path);
-            return;
-        }
-        (*read)();
-        StartTask(SetTextureToSky(texture, faceShader, target, [switched]() {
-            (*switched)();
-            FreeMemory();
+    StartTask(
+        DownloadTexture(path, [this, path, faceShader, target, read, switched](const TexturePtr& texture) {
+            if (texture == nullptr)
+            {
+                Log::Error("[PanoramaManager.SwitchSkybox] Can not read " + path);
+                return;
+            }
+            (*read)();
+            StartTask(SetTextureToSky(texture, faceShader, target, [switched]() {
+                (*switched)();
+                FreeMemory();
+            }));
         }));
-    }));
 }
 
 Task<> PanoramaManager::DownloadTexture(std::string path, std::function<void(TexturePtr)> callback)
@@ -460,7 +462,8 @@ Task<> PanoramaManager::SetTextureOneByOneIntoTwoByOne(TexturePtr input, ShaderP
     // Each half is as wide as the picture and half as high (4096 x 2048 for the expected picture);
     // the half at the lower-left origin comes first.
     float width = static_cast<float>(copy->GetWidth());
-    float height = static_cast<float>(copy->GetHeight() / 2);
+    int halfRows = copy->GetHeight() / 2;  // whole rows; an odd last row is dropped
+    float height = static_cast<float>(halfRows);
     std::vector<TexturePtr> halves;
     halves.push_back(GetRTPixels(*copy, Rect(0.0f, 0.0f, width, height)));
     halves.push_back(GetRTPixels(*copy, Rect(0.0f, height, width, height)));

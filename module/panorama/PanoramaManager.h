@@ -95,7 +95,7 @@ public:
     std::vector<std::string> GetSortedFilePathListFromFolderPath(const std::string& folderPath);
     Engine::Task<> SetTextureToSkyFromSixFiles(std::vector<std::string> paths, MaterialProvider provider,
                                                std::function<void()> onComplete);
-    void SwitchSkybox(std::string path, ShaderPtr faceShader, MaterialPtr target,
+    void SwitchSkybox(const std::string& path, const ShaderPtr& faceShader, const MaterialPtr& target,
                       std::function<void()> onRead, std::function<void()> onSwitched);
     // Reads the file on a worker thread (polled every 0.1 s) and decodes it; the callback gets
     // null when the file cannot be read.

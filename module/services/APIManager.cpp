@@ -224,7 +224,8 @@ Quorvane::Engine::Task<> APIManager::UpdateMarkersAsync(Json newDataCreate,
         ++state->countAPITotalSend;
         SendRequestTemplate(
             MarkersUrl(), APICustomCode::CreateMarkerReversed, HttpMethod::Post,
-            [&](WebRequest& request) {
+            // Named captures: older clang front ends (the lint tools) cannot capture structured bindings.
+            [&panoramaId = panoramaId, &markers = markers](WebRequest& request) {
                 request.AddFormField("panoramaId", panoramaId);
                 request.AddFormField("markers", markers);
             },

@@ -7,7 +7,7 @@
 
 namespace Quorvane::Module::UI {
 
-void BackButtonUIController::Initialize(std::function<void()> action)
+void BackButtonUIController::Initialize(const std::function<void()>& action)
 {
     if (!action)
     {

@@ -24,7 +24,7 @@ public:
     std::shared_ptr<Engine::Sprite> mIconVR;
 
     // Both buttons' only click action becomes `action`; none is refused with a log line.
-    void Initialize(std::function<void()> action);
+    void Initialize(const std::function<void()>& action);
     // Shows the copy for the language's direction (right-hand for Arabic), or hides both.
     void SetActive(bool value);
     // The main controller's mode: 0 preview, anything else VR.

@@ -215,7 +215,7 @@ void TestHttpServer::Start()
             }
         }
         request.body = in.body;
-        const TestReply reply = Dispatch(std::move(request));
+        const TestReply reply = Dispatch(request);
         out.status = reply.status;
         for (const auto& [name, value] : reply.headers)
         {
@@ -295,7 +295,7 @@ void TestHttpServer::ClearRequests()
     mRequests.clear();
 }
 
-TestReply TestHttpServer::Dispatch(RecordedRequest request)
+TestReply TestHttpServer::Dispatch(const RecordedRequest& request)
 {
     const std::string path = request.target.substr(0, request.target.find('?'));
     std::unique_lock lock(mMutex);

@@ -81,7 +81,7 @@ private:
     };
     class Impl;
 
-    TestReply Dispatch(RecordedRequest request);
+    TestReply Dispatch(const RecordedRequest& request);
     void Start();
 
     std::unique_ptr<Impl> mImpl;

@@ -13,12 +13,12 @@ namespace {
 // A 16 x 8 RGBA picture: bottom row red, top row blue, a gradient between.
 std::vector<std::uint8_t> MakePixels(int width, int height)
 {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height * 4));
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
     for (int y = 0; y < height; ++y)
     {
         for (int x = 0; x < width; ++x)
         {
-            std::uint8_t* p = pixels.data() + (y * width + x) * 4;
+            std::uint8_t* p = pixels.data() + (static_cast<std::size_t>(y) * width + x) * 4;
             p[0] = y == 0 ? 255 : 0;
             p[1] = static_cast<std::uint8_t>(x * 255 / (width - 1));
             p[2] = y == height - 1 ? 255 : 0;
@@ -35,7 +35,7 @@ std::vector<std::uint8_t> DecodeAll(std::span<const std::uint8_t> bytes, Texture
     ok = ImageCodec::Decode(bytes, format, 16384, [&](int w, int h) {
         width = w;
         height = h;
-        out.resize(static_cast<std::size_t>(w * h * BytesPerPixel(format)));
+        out.resize(static_cast<std::size_t>(w) * h * BytesPerPixel(format));
         return out.data();
     });
     return out;
@@ -50,14 +50,14 @@ public:
     {
         mWidth = width;
         mHeight = height;
-        pixels.assign(static_cast<std::size_t>(width * height * BytesPerPixel(mFormat)), 0);
+        pixels.assign(static_cast<std::size_t>(width) * height * BytesPerPixel(mFormat), 0);
         return true;
     }
     void Rows(int firstRow, int count, const std::uint8_t* rows) override
     {
         ASSERT_GE(firstRow, 0);
         ASSERT_LE(firstRow + count, mHeight);
-        std::size_t stride = static_cast<std::size_t>(mWidth * BytesPerPixel(mFormat));
+        std::size_t stride = static_cast<std::size_t>(mWidth) * BytesPerPixel(mFormat);
         std::memcpy(pixels.data() + stride * static_cast<std::size_t>(firstRow), rows,
                     stride * static_cast<std::size_t>(count));
         rowsSeen += count;
@@ -101,7 +101,7 @@ TEST(ImageCodecTest, PngRoundTripKeepsPixelsAndRowOrderInEveryFormat)
     auto rgb = DecodeAll(png, TextureFormat::RGB24, width, height, ok);
     ASSERT_TRUE(ok);
     ASSERT_EQ(rgb.size(), 16u * 8u * 3u);
-    std::size_t topRow = 7 * 16 * 3;
+    std::size_t topRow = std::size_t{7} * 16 * 3;
     EXPECT_EQ(rgb[topRow + 0], 0);
     EXPECT_EQ(rgb[topRow + 2], 255);
 }
@@ -219,7 +219,7 @@ TEST(ImageCodecTest, RejectsBytesThatAreNoPicture)
         bool ok = ImageCodec::Decode(
             bytes, TextureFormat::RGBA32, 16384,
             [&](int w, int h) {
-                out.resize(static_cast<std::size_t>(w * h * 4));
+                out.resize(static_cast<std::size_t>(w) * h * 4);
                 return out.data();
             },
             &error);

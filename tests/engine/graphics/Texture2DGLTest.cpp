@@ -54,7 +54,7 @@ TEST_F(Texture2DGLTest, ArgbTexturesSampleAsTheirColours)
 
 TEST_F(Texture2DGLTest, LoadImageTakesThePicturesSizeAndDropsTheCpuCopy)
 {
-    std::vector<std::uint8_t> pixels(40 * 20 * 4, 0);
+    std::vector<std::uint8_t> pixels(std::size_t{40} * 20 * 4, 0);
     for (int x = 0; x < 40; ++x)
     {
         pixels[(19 * 40 + x) * 4 + 2] = 255;  // top row blue
@@ -146,7 +146,7 @@ TEST_F(Texture2DGLTest, CountsAndFreesItsMemory)
         // All levels of the chain: 64, 32, ... 1.
         EXPECT_EQ(GraphicsStats::GpuBytes() - gpu, 4 * (4096 + 1024 + 256 + 64 + 16 + 4 + 1));
         EXPECT_EQ(GraphicsStats::CpuBytes() - cpu, 64 * 64 * 4);
-        auto held = texture;
+        auto held = texture;  // NOLINT(performance-unnecessary-copy-initialization): another owner
         texture->Destroy();
         EXPECT_TRUE(held->IsDestroyed());
         EXPECT_EQ(GraphicsStats::LiveTextures(), textures);

@@ -40,7 +40,7 @@ protected:
             std::filesystem::temp_directory_path() /
             ("quorvane-net-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
         std::filesystem::create_directories(folder);
-        const auto path = folder / name;
+        auto path = folder / name;
         std::ofstream(path, std::ios::binary) << content;
         mFiles.push_back(path);
         return path;
@@ -194,7 +194,8 @@ TEST_F(WebRequestTest, TransfersWithoutAResponseFailWithAnError)
 
 TEST_F(WebRequestTest, FileUrlsReadLocalFilesOnlyWhenAllowed)
 {
-    const std::string content("\x89PNG\r\n\x1a\n binary \0 bytes", 24);
+    static constexpr char kBytes[] = "\x89PNG\r\n\x1a\n binary \0 bytes";
+    const std::string content(kBytes, sizeof(kBytes) - 1);  // the inner zero byte included
     const auto path = TempFile("photo #1.png", content);
     const std::string url = UrlCoding::FileUrlFromPath(path.string());
 
@@ -310,7 +311,7 @@ TEST_F(WebRequestTest, AbortEndsAHangingRequestAndCallsBackOnce)
 TEST_F(WebRequestTest, BodiesAboveTheLimitFailInsteadOfFillingMemory)
 {
     mServer.On("GET", "/big", [](const RecordedRequest&) {
-        return TestReply{200, std::string(64 * 1024, 'x')};
+        return TestReply{200, std::string(std::size_t{64} * 1024, 'x')};
     });
     auto request = WebRequest::Create(HttpMethod::Get, mServer.BaseUrl() + "/big");
     request->SetMaxBodyBytes(1024);

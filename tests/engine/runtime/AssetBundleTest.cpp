@@ -21,7 +21,7 @@ class AssetBundleTest : public Testing::PlayerFixture
 protected:
     std::string WriteBundle(const std::string& name)
     {
-        const std::string file = (mFolder.Path() / name).string();
+        std::string file = (mFolder.Path() / name).string();
         EXPECT_TRUE(
             AssetBundle::Write(file, {{"notes", Bytes("first")}, {"empty", {}}, {"b\xC3\xA4r", Bytes("x")}}));
         return file;

@@ -17,6 +17,7 @@ class UiRaycasterTest : public Quorvane::Testing::UiSceneFixture
 std::vector<std::string> Names(const std::vector<SceneObject*>& hits)
 {
     std::vector<std::string> names;
+    names.reserve(hits.size());
     for (SceneObject* hit : hits)
     {
         names.push_back(hit->GetName());

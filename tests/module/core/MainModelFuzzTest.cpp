@@ -187,7 +187,8 @@ protected:
             }
         }
         EXPECT_LE(tags.size(), 1u);
-        mModel->GetBuildingCoverUrl(mModel->CurrentBuildingUID(), [](std::pair<std::string, std::string>) {});
+        mModel->GetBuildingCoverUrl(mModel->CurrentBuildingUID(),
+                                    [](const std::pair<std::string, std::string>&) {});
         mModel->GetCurrentBuilding();
     }
 };

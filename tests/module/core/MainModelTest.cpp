@@ -134,7 +134,7 @@ TEST_F(MainModelTest, AnImageAlreadyCachedCostsNoFrame)
     Opened second = Open(Request("preview.json"));
     long long secondFrames = second.frame - start;
 
-    EXPECT_EQ(secondFrames + 6 * 3, firstFrames);
+    EXPECT_EQ(secondFrames + 6LL * 3, firstFrames);
     // The frame the request arrives in, the building's frame, and the frame whose drain delivers
     // the commands the loading queued.
     EXPECT_LE(secondFrames, 3);
@@ -408,7 +408,7 @@ TEST_F(MainModelTest, QueriesBeforeAnythingIsLoaded)
     EXPECT_TRUE(mModel->IsShowFloorPlanWaterMark());
     bool called = false;
     mModel->GetPanoramaInfo("PnLiving01",
-                            [&](MainModel::PanoramaPtr panorama) { called = panorama == nullptr; });
+                            [&](const MainModel::PanoramaPtr& panorama) { called = panorama == nullptr; });
     EXPECT_TRUE(called);
 
     // A panorama without markers gets a new empty list every time; filling it changes nothing.

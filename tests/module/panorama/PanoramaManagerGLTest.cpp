@@ -240,7 +240,7 @@ TEST_F(PanoramaManagerGLTest, TwoByOneIntoSixReadsBackEachFace)
     std::int64_t gpu = GraphicsStats::GpuBytes();
     std::int64_t pictureGpu = picture->GetGpuBytes();
     auto faces = RunForTextures([&](Manager::TextureListCallback done) {
-        return mManager->SetTextureTwoByOneIntoSix(picture, mFaceShader, done);
+        return mManager->SetTextureTwoByOneIntoSix(picture, mFaceShader, std::move(done));
     });
     ASSERT_EQ(faces.size(), 6u);
     EXPECT_TRUE(picture->IsDestroyed());
@@ -260,7 +260,7 @@ TEST_F(PanoramaManagerGLTest, StereoPictureSplitsIntoTwoHalvesAndTwelveFaces)
 {
     auto picture = MakeFullStereoPicture();
     auto halves = RunForTextures([&](Manager::TextureListCallback done) {
-        return mManager->SetTextureOneByOneIntoTwoByOne(picture, nullptr, false, done);
+        return mManager->SetTextureOneByOneIntoTwoByOne(picture, nullptr, false, std::move(done));
     });
     ASSERT_EQ(halves.size(), 2u);
     EXPECT_FALSE(picture->IsDestroyed());  // release flag cleared
@@ -277,7 +277,7 @@ TEST_F(PanoramaManagerGLTest, StereoPictureSplitsIntoTwoHalvesAndTwelveFaces)
     halves.clear();
 
     auto twelve = RunForTextures([&](Manager::TextureListCallback done) {
-        return mManager->SetTextureOneByOneIntoTwelve(picture, mFaceShader, done);
+        return mManager->SetTextureOneByOneIntoTwelve(picture, mFaceShader, std::move(done));
     });
     ASSERT_EQ(twelve.size(), 12u);
     EXPECT_TRUE(picture->IsDestroyed());
@@ -333,7 +333,7 @@ TEST_F(PanoramaManagerGLTest, DownloadTextureReadsOnAWorkerAndDecodes)
     Manager::TexturePtr texture;
     int calls = 0;
     mManager->StartTask(mManager->DownloadTexture(path, [&](Manager::TexturePtr t) {
-        texture = t;
+        texture = std::move(t);
         ++calls;
     }));
     ASSERT_TRUE(RunUntilDone([&] { return calls > 0; }));
@@ -341,7 +341,7 @@ TEST_F(PanoramaManagerGLTest, DownloadTextureReadsOnAWorkerAndDecodes)
     EXPECT_EQ(texture->GetWidth(), 64);
     EXPECT_EQ(texture->GetHeight(), 32);
     mManager->StartTask(mManager->DownloadTexture(PathOf("none.jpg"), [&](Manager::TexturePtr t) {
-        texture = t;
+        texture = std::move(t);
         ++calls;
     }));
     ASSERT_TRUE(RunUntilDone([&] { return calls > 1; }));

@@ -451,7 +451,7 @@ TEST_F(APIManagerTest, InitializeKeepsWhatItReadBeforeAFailureAndNeverLogsTheTok
     bool done = false;
     Api().SendRequestTemplate(
         mServer.BaseUrl() + "/echo", APIManager::APICustomCode::UpdateMarker, HttpMethod::Get, nullptr,
-        [&](APIManager::APICustomCode, bool, std::string text) {
+        [&](APIManager::APICustomCode, bool, const std::string& text) {
             EXPECT_EQ(text, std::string("you sent ") + kToken);  // the caller still gets it
             done = true;
         });

@@ -13,7 +13,7 @@ using Quorvane::Engine::TweenTrack;
 class TweenGroupControllerTest : public Quorvane::Testing::PlayerFixture
 {
 protected:
-    TweenGroupController& MakeGroup(std::vector<float> durations)
+    TweenGroupController& MakeGroup(const std::vector<float>& durations)
     {
         SceneObject* root = GetScene().CreateObject("Alert");
         auto* group = root->AddComponent<TweenGroupController>();

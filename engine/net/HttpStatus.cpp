@@ -3,8 +3,7 @@
 #include <array>
 #include <utility>
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 std::string HttpStatus::ReasonPhrase(long code)
 {

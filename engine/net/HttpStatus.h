@@ -3,8 +3,7 @@
 
 #include <string>
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 class HttpStatus
 {

@@ -7,11 +7,9 @@
 #include "engine/net/WebRequest.h"
 #include "engine/runtime/Log.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
-namespace
-{
+namespace {
 
 // What libcurl needs to outlive a transfer: the easy handle, the header list, the body it sends
 // and the buffer it writes its error text into.

@@ -11,8 +11,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 class WebRequest;
 

@@ -2,11 +2,9 @@
 
 #include <cctype>
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
-namespace
-{
+namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
 

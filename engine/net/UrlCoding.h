@@ -7,8 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 class UrlCoding
 {

@@ -3,8 +3,7 @@
 #include "engine/net/UrlCoding.h"
 #include "engine/runtime/AssetDecoding.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 std::shared_ptr<WebDownload> WebDownload::Start(const std::string& url)
 {

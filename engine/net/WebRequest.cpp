@@ -7,19 +7,16 @@
 #include "engine/net/NetworkSession.h"
 #include "engine/runtime/Log.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
-namespace
-{
+namespace {
 
 bool EqualsNoCase(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) {
-                                                  return std::tolower(static_cast<unsigned char>(x)) ==
-                                                         std::tolower(static_cast<unsigned char>(y));
-                                              });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 std::string Trim(std::string text)
@@ -43,8 +40,9 @@ WebRequest::~WebRequest() = default;
 
 void WebRequest::SetRequestHeader(const std::string& name, const std::string& value)
 {
-    const auto unsafe = [](const std::string& text)
-    { return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; };
+    const auto unsafe = [](const std::string& text) {
+        return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
+    };
     if (name.empty() || unsafe(name) || unsafe(value) || name.find(':') != std::string::npos)
     {
         Log::Warning(

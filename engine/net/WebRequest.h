@@ -15,8 +15,7 @@
 
 #include "engine/net/UrlCoding.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 enum class HttpMethod
 {

@@ -9,11 +9,9 @@
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
-namespace
-{
+namespace {
 
 constexpr char kMagic[8] = {'Q', 'V', 'B', 'U', 'N', 'D', 'L', 'E'};
 constexpr std::uint32_t kVersion = 1;
@@ -229,10 +227,7 @@ AssetBundleRequest::AssetBundleRequest(std::string file)
 {
 }
 
-bool AssetBundleRequest::IsDone() const
-{
-    return Time::FrameCount() > mStartFrame;
-}
+bool AssetBundleRequest::IsDone() const { return Time::FrameCount() > mStartFrame; }
 
 std::shared_ptr<AssetBundle> AssetBundleRequest::GetAssetBundle()
 {

@@ -19,8 +19,7 @@
 #include "engine/runtime/AsyncOperation.h"
 #include "engine/scene/Asset.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 class AssetBundleRequest;
 

@@ -4,11 +4,9 @@
 #include "engine/runtime/Log.h"
 #include "engine/runtime/TextAsset.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
-namespace
-{
+namespace {
 
 // Bytes that are no picture leave the texture empty (1 x 1, transparent): users that do not check the
 // download's error still get a texture and show nothing.

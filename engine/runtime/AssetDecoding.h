@@ -14,8 +14,7 @@
 #include "engine/runtime/AssetKind.h"
 #include "engine/scene/Asset.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 class AssetDecoding
 {

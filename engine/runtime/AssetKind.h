@@ -1,8 +1,7 @@
 #pragma once
 // The kinds of asset a packaged resource or bundle entry can be asked for.
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 enum class AssetKind
 {

@@ -2,8 +2,7 @@
 // Something that completes later: a packaged-resource load, an asset-bundle load, a download.
 // Callers poll IsDone() once per frame from a task; nothing here blocks.
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 class AsyncOperation
 {

@@ -9,11 +9,9 @@
 #include "engine/runtime/AssetDecoding.h"
 #include "engine/runtime/Time.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
-namespace
-{
+namespace {
 
 constexpr const char* kExtensions[] = {"", ".png", ".jpg", ".jpeg", ".txt", ".json", ".bytes"};
 
@@ -60,20 +58,11 @@ void PackagedResources::RegisterPrefab(const std::string& path, Prefab::Factory 
     Prefabs()[path] = std::make_shared<Prefab>(name, std::move(factory));
 }
 
-void PackagedResources::UnregisterPrefab(const std::string& path)
-{
-    Prefabs().erase(path);
-}
+void PackagedResources::UnregisterPrefab(const std::string& path) { Prefabs().erase(path); }
 
-void PackagedResources::ClearPrefabs()
-{
-    Prefabs().clear();
-}
+void PackagedResources::ClearPrefabs() { Prefabs().clear(); }
 
-std::string PackagedResources::ResourcesFolder()
-{
-    return Application::GetAssetsPath() + "/resources";
-}
+std::string PackagedResources::ResourcesFolder() { return Application::GetAssetsPath() + "/resources"; }
 
 std::string PackagedResources::FindFile(const std::string& path)
 {
@@ -164,10 +153,7 @@ ResourceRequest::ResourceRequest(std::string path, AssetKind kind)
 {
 }
 
-bool ResourceRequest::IsDone() const
-{
-    return Time::FrameCount() > mStartFrame;
-}
+bool ResourceRequest::IsDone() const { return Time::FrameCount() > mStartFrame; }
 
 std::shared_ptr<Asset> ResourceRequest::GetAsset()
 {

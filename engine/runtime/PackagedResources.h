@@ -14,8 +14,7 @@
 #include "engine/runtime/AsyncOperation.h"
 #include "engine/runtime/Prefab.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 class ResourceRequest;
 

@@ -2,8 +2,7 @@
 
 #include "engine/scene/Scene.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 SceneObject* Prefab::Instantiate(Scene& scene, Transform* parent) const
 {

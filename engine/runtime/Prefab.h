@@ -7,8 +7,7 @@
 
 #include "engine/scene/Asset.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 class Scene;
 class SceneObject;

@@ -4,8 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 float Easing::Evaluate(EaseType type, float t)
 {

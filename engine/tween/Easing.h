@@ -1,8 +1,7 @@
 #pragma once
 // Easing curves for tweens: each maps linear progress 0..1 to eased progress (0 at 0, 1 at 1).
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 enum class EaseType
 {

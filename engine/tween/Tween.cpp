@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 Tween::Tween(Object* target, float duration, Apply apply)
     : mTarget(target),

@@ -9,8 +9,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/tween/Easing.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 class Tween
 {

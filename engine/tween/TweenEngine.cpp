@@ -7,16 +7,11 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
-namespace
-{
+namespace {
 
-Vector3 Lerp(Vector3 a, Vector3 b, float t)
-{
-    return a + (b - a) * t;
-}
+Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
 
 }  // namespace
 
@@ -35,27 +30,25 @@ std::shared_ptr<Tween> TweenEngine::Add(std::shared_ptr<Tween> tween)
 std::shared_ptr<Tween> TweenEngine::Value(Object* target, float from, float to, float duration,
                                           std::function<void(float)> onValue)
 {
-    return Add(std::make_shared<Tween>(target, duration,
-                                       [from, to, onValue = std::move(onValue)](float t, float)
-                                       {
-                                           if (onValue)
-                                           {
-                                               onValue(from + (to - from) * t);
-                                           }
-                                       }));
+    return Add(
+        std::make_shared<Tween>(target, duration, [from, to, onValue = std::move(onValue)](float t, float) {
+            if (onValue)
+            {
+                onValue(from + (to - from) * t);
+            }
+        }));
 }
 
 std::shared_ptr<Tween> TweenEngine::Value(Object* target, Vector3 from, Vector3 to, float duration,
                                           std::function<void(Vector3)> onValue)
 {
-    return Add(std::make_shared<Tween>(target, duration,
-                                       [from, to, onValue = std::move(onValue)](float t, float)
-                                       {
-                                           if (onValue)
-                                           {
-                                               onValue(Lerp(from, to, t));
-                                           }
-                                       }));
+    return Add(
+        std::make_shared<Tween>(target, duration, [from, to, onValue = std::move(onValue)](float t, float) {
+            if (onValue)
+            {
+                onValue(Lerp(from, to, t));
+            }
+        }));
 }
 
 std::shared_ptr<Tween> TweenEngine::ScaleTo(SceneObject& object, Vector3 scale, float duration)
@@ -63,22 +56,18 @@ std::shared_ptr<Tween> TweenEngine::ScaleTo(SceneObject& object, Vector3 scale, 
     Ref<SceneObject> ref(&object);
     auto start = std::make_shared<Vector3>(object.GetTransform().GetLocalScale());
     std::shared_ptr<Tween> tween =
-        Add(std::make_shared<Tween>(&object, duration,
-                                    [ref, start, scale](float t, float)
-                                    {
-                                        if (SceneObject* target = ref.Get())
-                                        {
-                                            target->GetTransform().SetLocalScale(Lerp(*start, scale, t));
-                                        }
-                                    }));
-    tween->OnStart(
-        [ref, start]
-        {
+        Add(std::make_shared<Tween>(&object, duration, [ref, start, scale](float t, float) {
             if (SceneObject* target = ref.Get())
             {
-                *start = target->GetTransform().GetLocalScale();
+                target->GetTransform().SetLocalScale(Lerp(*start, scale, t));
             }
-        });
+        }));
+    tween->OnStart([ref, start] {
+        if (SceneObject* target = ref.Get())
+        {
+            *start = target->GetTransform().GetLocalScale();
+        }
+    });
     return tween;
 }
 
@@ -86,23 +75,19 @@ std::shared_ptr<Tween> TweenEngine::MoveLocalTo(SceneObject& object, Vector3 pos
 {
     Ref<SceneObject> ref(&object);
     auto start = std::make_shared<Vector3>(object.GetTransform().GetLocalPosition());
-    std::shared_ptr<Tween> tween = Add(
-        std::make_shared<Tween>(&object, duration,
-                                [ref, start, position](float t, float)
-                                {
-                                    if (SceneObject* target = ref.Get())
-                                    {
-                                        target->GetTransform().SetLocalPosition(Lerp(*start, position, t));
-                                    }
-                                }));
-    tween->OnStart(
-        [ref, start]
-        {
+    std::shared_ptr<Tween> tween =
+        Add(std::make_shared<Tween>(&object, duration, [ref, start, position](float t, float) {
             if (SceneObject* target = ref.Get())
             {
-                *start = target->GetTransform().GetLocalPosition();
+                target->GetTransform().SetLocalPosition(Lerp(*start, position, t));
             }
-        });
+        }));
+    tween->OnStart([ref, start] {
+        if (SceneObject* target = ref.Get())
+        {
+            *start = target->GetTransform().GetLocalPosition();
+        }
+    });
     return tween;
 }
 
@@ -114,32 +99,27 @@ std::shared_ptr<Tween> TweenEngine::PunchPosition(SceneObject& object, Vector3 p
     const float swings = static_cast<float>(std::max(1, vibrato));
     const float back = std::clamp(elasticity, 0.0f, 1.0f);
     // A decaying oscillation over linear time; at the end the offset is exactly zero.
-    std::shared_ptr<Tween> tween =
-        Add(std::make_shared<Tween>(&object, duration,
-                                    [=](float, float linear)
-                                    {
-                                        SceneObject* target = ref.Get();
-                                        if (target == nullptr)
-                                        {
-                                            return;
-                                        }
-                                        float wave = std::sin(linear * swings * std::numbers::pi_v<float>);
-                                        if (wave < 0.0f)
-                                        {
-                                            wave *= back;
-                                        }
-                                        const float offset = linear >= 1.0f ? 0.0f : wave * (1.0f - linear);
-                                        target->GetTransform().SetLocalPosition(*start + punch * offset);
-                                    }));
-    tween->SetEase(EaseType::Linear);
-    tween->OnStart(
-        [ref, start]
+    std::shared_ptr<Tween> tween = Add(std::make_shared<Tween>(&object, duration, [=](float, float linear) {
+        SceneObject* target = ref.Get();
+        if (target == nullptr)
         {
-            if (SceneObject* target = ref.Get())
-            {
-                *start = target->GetTransform().GetLocalPosition();
-            }
-        });
+            return;
+        }
+        float wave = std::sin(linear * swings * std::numbers::pi_v<float>);
+        if (wave < 0.0f)
+        {
+            wave *= back;
+        }
+        const float offset = linear >= 1.0f ? 0.0f : wave * (1.0f - linear);
+        target->GetTransform().SetLocalPosition(*start + punch * offset);
+    }));
+    tween->SetEase(EaseType::Linear);
+    tween->OnStart([ref, start] {
+        if (SceneObject* target = ref.Get())
+        {
+            *start = target->GetTransform().GetLocalPosition();
+        }
+    });
     return tween;
 }
 
@@ -165,9 +145,9 @@ int TweenEngine::StopAll(const Object* target, bool complete)
 
 bool TweenEngine::IsTweening(const Object* target)
 {
-    return std::any_of(Tweens().begin(), Tweens().end(),
-                       [target](const auto& tween)
-                       { return target != nullptr && tween->IsAlive() && tween->GetTarget() == target; });
+    return std::any_of(Tweens().begin(), Tweens().end(), [target](const auto& tween) {
+        return target != nullptr && tween->IsAlive() && tween->GetTarget() == target;
+    });
 }
 
 void TweenEngine::Update(float delta)
@@ -184,10 +164,7 @@ void TweenEngine::Update(float delta)
         tweens.end());
 }
 
-void TweenEngine::Clear()
-{
-    Tweens().clear();
-}
+void TweenEngine::Clear() { Tweens().clear(); }
 
 std::size_t TweenEngine::GetActiveCount()
 {

@@ -12,8 +12,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/tween/Tween.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 class SceneObject;
 

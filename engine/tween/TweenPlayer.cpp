@@ -6,15 +6,13 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 TweenTrack TweenTrack::Value(float from, float to, float duration, std::function<void(float)> onValue)
 {
     TweenTrack track;
     track.duration = duration;
-    track.apply = [from, to, onValue = std::move(onValue)](float t)
-    {
+    track.apply = [from, to, onValue = std::move(onValue)](float t) {
         if (onValue)
         {
             onValue(from + (to - from) * t);
@@ -28,8 +26,7 @@ TweenTrack TweenTrack::LocalPosition(Transform& transform, Vector3 from, Vector3
     TweenTrack track;
     track.duration = duration;
     Ref<Transform> ref(&transform);
-    track.apply = [ref, from, to](float t)
-    {
+    track.apply = [ref, from, to](float t) {
         if (Transform* target = ref.Get())
         {
             target->SetLocalPosition(from + (to - from) * t);
@@ -43,8 +40,7 @@ TweenTrack TweenTrack::LocalScale(Transform& transform, Vector3 from, Vector3 to
     TweenTrack track;
     track.duration = duration;
     Ref<Transform> ref(&transform);
-    track.apply = [ref, from, to](float t)
-    {
+    track.apply = [ref, from, to](float t) {
         if (Transform* target = ref.Get())
         {
             target->SetLocalScale(from + (to - from) * t);
@@ -53,10 +49,7 @@ TweenTrack TweenTrack::LocalScale(Transform& transform, Vector3 from, Vector3 to
     return track;
 }
 
-void TweenPlayer::AddTrack(TweenTrack track)
-{
-    mTracks.push_back(std::move(track));
-}
+void TweenPlayer::AddTrack(TweenTrack track) { mTracks.push_back(std::move(track)); }
 
 void TweenPlayer::Play(bool forward)
 {
@@ -71,15 +64,9 @@ void TweenPlayer::Sample(float factor)
     ApplyAll();
 }
 
-void TweenPlayer::AddOnFinished(FinishedListener listener)
-{
-    mListeners.push_back(std::move(listener));
-}
+void TweenPlayer::AddOnFinished(FinishedListener listener) { mListeners.push_back(std::move(listener)); }
 
-void TweenPlayer::RemoveAllOnFinished()
-{
-    mListeners.clear();
-}
+void TweenPlayer::RemoveAllOnFinished() { mListeners.clear(); }
 
 void TweenPlayer::SetOnFinished(FinishedListener listener)
 {

@@ -12,8 +12,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/tween/Easing.h"
 
-namespace Quorvane::Engine
-{
+namespace Quorvane::Engine {
 
 struct TweenTrack
 {

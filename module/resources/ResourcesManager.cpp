@@ -8,8 +8,7 @@
 #include "engine/runtime/PackagedResources.h"
 #include "module/utility/UtilityCommon.h"
 
-namespace Quorvane::Module::ResourcesManagement
-{
+namespace Quorvane::Module::ResourcesManagement {
 
 using Engine::Asset;
 using Engine::AssetBundle;
@@ -20,8 +19,7 @@ using Engine::PackagedResources;
 using Engine::ResourceRequest;
 using Engine::WebDownload;
 
-namespace
-{
+namespace {
 
 std::shared_ptr<AsyncOperation> AsOperation(const ResourcesManager::Item& item)
 {
@@ -192,10 +190,7 @@ std::shared_ptr<ResourcesManager::ResourcesLoaderHandler> ResourcesManager::Null
     return nullptr;
 }
 
-std::shared_ptr<Asset> ResourcesManager::NullLoader::GetLoadedAsset(const Item&)
-{
-    return nullptr;
-}
+std::shared_ptr<Asset> ResourcesManager::NullLoader::GetLoadedAsset(const Item&) { return nullptr; }
 
 std::shared_ptr<ResourcesManager::ResourcesLoader> ResourcesManager::ResourcesLoaderFactory::GetLoader(
     LoaderType type)
@@ -329,10 +324,7 @@ void ResourcesManager::AddCache(const std::string& resourceName, std::shared_ptr
     mMapNameToResources.emplace(resourceName, std::move(resource));
 }
 
-void ResourcesManager::ReleaseAll()
-{
-    StartTask(UnloadAllAsset());
-}
+void ResourcesManager::ReleaseAll() { StartTask(UnloadAllAsset()); }
 
 Engine::Task<> ResourcesManager::UnloadAllAsset()
 {

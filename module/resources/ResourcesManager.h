@@ -21,8 +21,7 @@
 #include "engine/scene/Asset.h"
 #include "module/core/Singleton.h"
 
-namespace Quorvane::Module::ResourcesManagement
-{
+namespace Quorvane::Module::ResourcesManagement {
 
 template <typename T>
 class ResourceHandler;

@@ -15,8 +15,7 @@ using Quorvane::Engine::JsonWrite;
 using Quorvane::Engine::Log;
 using Quorvane::Engine::WebRequest;
 
-namespace
-{
+namespace {
 
 constexpr const char* kMask = "********";
 
@@ -144,30 +143,29 @@ void APIManager::SendRequestTemplate(const std::string& apiUrl, APICustomCode co
     }
     InitializeRequestDefaults(*request);
     Quorvane::Engine::Ref<APIManager> self(this);
-    request->SetOnComplete(
-        [self, origin, code, finish = std::move(finishCallback)](WebRequest& done)
+    request->SetOnComplete([self, origin, code, finish = std::move(finishCallback)](WebRequest& done) {
+        APIManager* manager = self.Get();
+        const auto mask = [manager](const std::string& text) {
+            return manager != nullptr ? manager->Mask(text) : text;
+        };
+        if (!done.HasResponse())
         {
-            APIManager* manager = self.Get();
-            const auto mask = [manager](const std::string& text)
-            { return manager != nullptr ? manager->Mask(text) : text; };
-            if (!done.HasResponse())
-            {
-                Log::Error(origin + "Response doesn't exist.");
-                finish(code, false, std::string());
-                return;
-            }
-            const bool success = done.IsSuccess();
-            const std::string status = std::to_string(done.GetStatusCode());
-            if (!success)
-            {
-                Log::Error(mask(origin + "Response doesn't success. status code = " + status +
-                                ", message = " + done.GetStatusMessage()));
-            }
-            Log::Info(origin + "Status code = " + status);
-            Log::Info(mask(origin + "Message = " + done.GetStatusMessage()));
-            Log::Info(mask(origin + "Data = " + done.GetBody()));
-            finish(code, success, done.GetBody());
-        });
+            Log::Error(origin + "Response doesn't exist.");
+            finish(code, false, std::string());
+            return;
+        }
+        const bool success = done.IsSuccess();
+        const std::string status = std::to_string(done.GetStatusCode());
+        if (!success)
+        {
+            Log::Error(mask(origin + "Response doesn't success. status code = " + status +
+                            ", message = " + done.GetStatusMessage()));
+        }
+        Log::Info(origin + "Status code = " + status);
+        Log::Info(mask(origin + "Message = " + done.GetStatusMessage()));
+        Log::Info(mask(origin + "Data = " + done.GetBody()));
+        finish(code, success, done.GetBody());
+    });
     request->Send();
 }
 
@@ -187,8 +185,7 @@ Quorvane::Engine::Task<> APIManager::UpdateMarkersAsync(Json newDataCreate,
 {
     std::string origin = "[APIManager.UpdateMarkersAsync] ";
     auto state = std::make_shared<SaveState>();
-    FinishCallback finish = [state](APICustomCode code, bool success, std::string text)
-    {
+    FinishCallback finish = [state](APICustomCode code, bool success, std::string text) {
         if (code == APICustomCode::CreateMarker || code == APICustomCode::CreateMarkerReversed)
         {
             state->responseDataOfCreateMarker.push_back(std::move(text));
@@ -215,8 +212,7 @@ Quorvane::Engine::Task<> APIManager::UpdateMarkersAsync(Json newDataCreate,
         std::string markers = JsonRead::MemberAsText(newDataCreate, "markers").value_or("");
         SendRequestTemplate(
             MarkersUrl(), APICustomCode::CreateMarker, HttpMethod::Post,
-            [&](WebRequest& request)
-            {
+            [&](WebRequest& request) {
                 request.AddFormField("panoramaId", panoramaId);
                 request.AddFormField("markers", markers);
             },
@@ -228,8 +224,7 @@ Quorvane::Engine::Task<> APIManager::UpdateMarkersAsync(Json newDataCreate,
         ++state->countAPITotalSend;
         SendRequestTemplate(
             MarkersUrl(), APICustomCode::CreateMarkerReversed, HttpMethod::Post,
-            [&](WebRequest& request)
-            {
+            [&](WebRequest& request) {
                 request.AddFormField("panoramaId", panoramaId);
                 request.AddFormField("markers", markers);
             },
@@ -245,8 +240,7 @@ Quorvane::Engine::Task<> APIManager::UpdateMarkersAsync(Json newDataCreate,
             ++state->countAPITotalSend;
             SendRequestTemplate(
                 MarkersUrl(), APICustomCode::UpdateMarker, HttpMethod::Put,
-                [&](WebRequest& request)
-                {
+                [&](WebRequest& request) {
                     request.SetRequestHeader("Content-Type", "application/json");
                     Json batch = Json::object();
                     std::size_t taken = 0;
@@ -284,8 +278,9 @@ Quorvane::Engine::Task<> APIManager::UpdateMarkersAsync(Json newDataCreate,
 
     Log::Info(origin + "Total request = " + std::to_string(state->countAPITotalSend));
     // Named first: g++ 12 destroys temporaries of a co_await expression twice.
-    std::function<bool()> allAnswered = [state]
-    { return state->countAPIResponse == state->countAPITotalSend; };
+    std::function<bool()> allAnswered = [state] {
+        return state->countAPIResponse == state->countAPITotalSend;
+    };
     Quorvane::Engine::Task<> wait =
         Quorvane::Module::Utility::UtilityCommon::WaitForAllResponseComeBack(allAnswered);
     co_await std::move(wait);
@@ -301,8 +296,7 @@ void APIManager::UpdatePanoramaDefaultRotation(const std::string& uidPano, const
     SendRequestTemplate(
         mServerUrl + "/api/v2/panoramas", APICustomCode::UpdatePanoramaRotation, HttpMethod::Put,
         [&](WebRequest& request) { request.AddFormField(uidPano, dataJSON); },
-        [callbackFinish = std::move(callbackFinish)](APICustomCode, bool success, const std::string&)
-        {
+        [callbackFinish = std::move(callbackFinish)](APICustomCode, bool success, const std::string&) {
             if (callbackFinish)
             {
                 callbackFinish(success);

@@ -38,8 +38,7 @@ protected:
     template <typename T>
     void DeclareWidget(std::string name, Quorvane::Engine::Ref<T>& field)
     {
-        mDeclaredWidgets.push_back({std::move(name), [&field](Quorvane::Engine::SceneObject& object)
-                                    {
+        mDeclaredWidgets.push_back({std::move(name), [&field](Quorvane::Engine::SceneObject& object) {
                                         if constexpr (std::is_same_v<T, Quorvane::Engine::SceneObject>)
                                         {
                                             field = &object;

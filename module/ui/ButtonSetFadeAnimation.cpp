@@ -30,15 +30,9 @@ void ButtonSetFadeAnimation::Init()
     mIsInit = true;
 }
 
-void ButtonSetFadeAnimation::FadeIn(float time)
-{
-    Fade(time, 0.0f, 1.0f, 1.0f, true);
-}
+void ButtonSetFadeAnimation::FadeIn(float time) { Fade(time, 0.0f, 1.0f, 1.0f, true); }
 
-void ButtonSetFadeAnimation::FadeOut(float time)
-{
-    Fade(time, 1.0f, 0.0f, 0.8f, false);
-}
+void ButtonSetFadeAnimation::FadeOut(float time) { Fade(time, 1.0f, 0.0f, 0.8f, false); }
 
 void ButtonSetFadeAnimation::Fade(float time, float from, float to, float scale, bool catchesPointer)
 {
@@ -53,14 +47,12 @@ void ButtonSetFadeAnimation::Fade(float time, float from, float to, float scale,
     }
     TweenEngine::StopAll(self);
     Ref<ButtonSetFadeAnimation> owner(this);
-    TweenEngine::Value(self, from, to, time,
-                       [owner](float value)
-                       {
-                           if (ButtonSetFadeAnimation* fade = owner.Get())
-                           {
-                               fade->ChangeCanvasGroupAlpha(value);
-                           }
-                       });
+    TweenEngine::Value(self, from, to, time, [owner](float value) {
+        if (ButtonSetFadeAnimation* fade = owner.Get())
+        {
+            fade->ChangeCanvasGroupAlpha(value);
+        }
+    });
     TweenEngine::ScaleTo(*self, Vector3(scale, scale, scale), time);
     UpdateRaycastSetting(catchesPointer);
 }

@@ -7,8 +7,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
 
-namespace Quorvane::Module::UI
-{
+namespace Quorvane::Module::UI {
 
 using Engine::Log;
 

@@ -14,8 +14,7 @@
 #include "engine/ui/TextLabel.h"
 #include "module/core/Singleton.h"
 
-namespace Quorvane::Module::UI
-{
+namespace Quorvane::Module::UI {
 
 class LoadingCircleController : public Singleton<LoadingCircleController>
 {

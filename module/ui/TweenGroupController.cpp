@@ -17,14 +17,12 @@ void TweenGroupController::Play(bool value)
         }
         ++mTweenerCount;
         player->RemoveAllOnFinished();
-        player->AddOnFinished(
-            [self]
+        player->AddOnFinished([self] {
+            if (TweenGroupController* group = self.Get())
             {
-                if (TweenGroupController* group = self.Get())
-                {
-                    group->OnFinished();
-                }
-            });
+                group->OnFinished();
+            }
+        });
         player->Play(value);
     }
 }

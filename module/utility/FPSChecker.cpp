@@ -2,18 +2,14 @@
 
 #include "engine/runtime/Time.h"
 
-namespace Quorvane::Module::FPS
-{
+namespace Quorvane::Module::FPS {
 
 void FPSChecker::Stall(int frameCount, Callback callback)
 {
     StartTask(ExecuteStall(frameCount, std::move(callback)));
 }
 
-void FPSChecker::Stall(float time, Callback callback)
-{
-    StartTask(ExecuteStall(time, std::move(callback)));
-}
+void FPSChecker::Stall(float time, Callback callback) { StartTask(ExecuteStall(time, std::move(callback))); }
 
 void FPSChecker::Examine(float destination, Callback callback)
 {

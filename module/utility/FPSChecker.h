@@ -9,8 +9,7 @@
 #include "engine/runtime/Task.h"
 #include "module/core/Singleton.h"
 
-namespace Quorvane::Module::FPS
-{
+namespace Quorvane::Module::FPS {
 
 class FPSChecker : public Singleton<FPSChecker>
 {

@@ -4,8 +4,7 @@
 #include <fstream>
 #include <vector>
 
-namespace Quorvane::Tests
-{
+namespace Quorvane::Tests {
 
 TempFolder::TempFolder()
 {

@@ -4,8 +4,7 @@
 #include <filesystem>
 #include <string>
 
-namespace Quorvane::Tests
-{
+namespace Quorvane::Tests {
 
 class TempFolder
 {

@@ -4,8 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace Quorvane::Tests
-{
+namespace Quorvane::Tests {
 
 TestCertificate::TestCertificate()
 {

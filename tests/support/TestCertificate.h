@@ -5,8 +5,7 @@
 
 #include <string>
 
-namespace Quorvane::Tests
-{
+namespace Quorvane::Tests {
 
 class TestCertificate
 {

@@ -11,11 +11,9 @@
 #include <stdexcept>
 #include <thread>
 
-namespace Quorvane::Tests
-{
+namespace Quorvane::Tests {
 
-namespace
-{
+namespace {
 
 constexpr int kIoWaitMs = 5000;
 
@@ -197,15 +195,11 @@ TestHttpServer::TestHttpServer(const Tls& tls) : mImpl(std::make_unique<Impl>())
     Start();
 }
 
-TestHttpServer::~TestHttpServer()
-{
-    Stop();
-}
+TestHttpServer::~TestHttpServer() { Stop(); }
 
 void TestHttpServer::Start()
 {
-    const auto handler = [this](const httplib::Request& in, httplib::Response& out)
-    {
+    const auto handler = [this](const httplib::Request& in, httplib::Response& out) {
         RecordedRequest request;
         if (tCurrentStream != nullptr)
         {

@@ -12,8 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace Quorvane::Tests
-{
+namespace Quorvane::Tests {
 
 struct RecordedRequest
 {

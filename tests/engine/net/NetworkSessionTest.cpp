@@ -8,10 +8,8 @@
 #include "tests/support/TestCertificate.h"
 #include "tests/support/TestHttpServer.h"
 
-namespace Quorvane::Engine
-{
-namespace
-{
+namespace Quorvane::Engine {
+namespace {
 
 using Tests::RecordedRequest;
 using Tests::TestCertificate;
@@ -98,8 +96,7 @@ TEST_F(NetworkSessionTest, PollNeverBlocksWithoutAWaitAndManyTransfersRunAtOnce)
         fast.back()->Send();
     }
     EXPECT_EQ(NetworkSession::Instance().GetActiveCount(), 13u);
-    const auto allFastDone = [&]
-    {
+    const auto allFastDone = [&] {
         for (const auto& request : fast)
         {
             if (!request->IsDone())
@@ -134,18 +131,15 @@ TEST_F(NetworkSessionTest, CallbacksMayStartTheNextRequest)
     TestHttpServer server;
     server.On("GET", "*", [](const RecordedRequest& request) { return TestReply{200, request.target}; });
     std::vector<std::string> bodies;
-    std::function<void(int)> chain = [&](int step)
-    {
+    std::function<void(int)> chain = [&](int step) {
         auto request = WebRequest::Create(HttpMethod::Get, server.BaseUrl() + "/step" + std::to_string(step));
-        request->SetOnComplete(
-            [&, step](WebRequest& done)
+        request->SetOnComplete([&, step](WebRequest& done) {
+            bodies.push_back(done.GetBody());
+            if (step < 3)
             {
-                bodies.push_back(done.GetBody());
-                if (step < 3)
-                {
-                    chain(step + 1);
-                }
-            });
+                chain(step + 1);
+            }
+        });
         request->Send();
     };
     chain(1);

@@ -8,10 +8,8 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHttpServer.h"
 
-namespace Quorvane::Engine
-{
-namespace
-{
+namespace Quorvane::Engine {
+namespace {
 
 using Tests::RecordedRequest;
 using Tests::TestReply;
@@ -22,17 +20,14 @@ protected:
     WebDownloadTest()
     {
         NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(2));
-        AssetDecoding::SetTextureDecoder(
-            [this](const std::string& name, std::span<const std::uint8_t> bytes)
-            {
-                ++mDecodes;
-                return std::make_shared<TextAsset>(name,
-                                                   std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-            });
-        mServer.On("GET", "/a.jpg",
-                   [](const RecordedRequest&) {
-                       return TestReply{200, "\xFF\xD8\xFF jpeg"};
-                   });
+        AssetDecoding::SetTextureDecoder([this](const std::string& name,
+                                                std::span<const std::uint8_t> bytes) {
+            ++mDecodes;
+            return std::make_shared<TextAsset>(name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        });
+        mServer.On("GET", "/a.jpg", [](const RecordedRequest&) {
+            return TestReply{200, "\xFF\xD8\xFF jpeg"};
+        });
     }
     ~WebDownloadTest() override
     {

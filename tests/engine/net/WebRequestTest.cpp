@@ -8,10 +8,8 @@
 #include "engine/net/NetworkSession.h"
 #include "tests/support/TestHttpServer.h"
 
-namespace Quorvane::Engine
-{
-namespace
-{
+namespace Quorvane::Engine {
+namespace {
 
 using Tests::RecordedRequest;
 using Tests::TestHttpServer;
@@ -238,15 +236,12 @@ TEST_F(WebRequestTest, RedirectsAreFollowedButNeverOntoLocalFiles)
 {
     const auto secret = TempFile("secret.txt", "local secret");
     mServer.On("GET", "/ok", [](const RecordedRequest&) { return TestReply{200, "landed"}; });
-    mServer.On("GET", "/hop",
-               [](const RecordedRequest&) {
-                   return TestReply{302, "", "text/plain", {{"Location", "/ok"}}};
-               });
-    mServer.On("GET", "/to-file",
-               [&secret](const RecordedRequest&) {
-                   return TestReply{
-                       302, "", "text/plain", {{"Location", UrlCoding::FileUrlFromPath(secret.string())}}};
-               });
+    mServer.On("GET", "/hop", [](const RecordedRequest&) {
+        return TestReply{302, "", "text/plain", {{"Location", "/ok"}}};
+    });
+    mServer.On("GET", "/to-file", [&secret](const RecordedRequest&) {
+        return TestReply{302, "", "text/plain", {{"Location", UrlCoding::FileUrlFromPath(secret.string())}}};
+    });
 
     auto hop = WebRequest::Create(HttpMethod::Get, mServer.BaseUrl() + "/hop");
     hop->Send();
@@ -272,13 +267,11 @@ TEST_F(WebRequestTest, CompletionCallbackRunsOnceInsidePollEvenWhenTheSenderLetG
     bool insidePoll = false;
     {
         auto request = WebRequest::Create(HttpMethod::Get, mServer.BaseUrl() + "/ok");
-        request->SetOnComplete(
-            [&](WebRequest& done)
-            {
-                ++calls;
-                seenBody = done.GetBody();
-                EXPECT_TRUE(insidePoll);
-            });
+        request->SetOnComplete([&](WebRequest& done) {
+            ++calls;
+            seenBody = done.GetBody();
+            EXPECT_TRUE(insidePoll);
+        });
         request->Send();
         request->Send();  // a second send does nothing
     }
@@ -316,10 +309,9 @@ TEST_F(WebRequestTest, AbortEndsAHangingRequestAndCallsBackOnce)
 
 TEST_F(WebRequestTest, BodiesAboveTheLimitFailInsteadOfFillingMemory)
 {
-    mServer.On("GET", "/big",
-               [](const RecordedRequest&) {
-                   return TestReply{200, std::string(64 * 1024, 'x')};
-               });
+    mServer.On("GET", "/big", [](const RecordedRequest&) {
+        return TestReply{200, std::string(64 * 1024, 'x')};
+    });
     auto request = WebRequest::Create(HttpMethod::Get, mServer.BaseUrl() + "/big");
     request->SetMaxBodyBytes(1024);
     request->Send();

@@ -8,10 +8,8 @@
 #include "tests/support/PlayerFixture.h"
 #include "tests/support/TempFolder.h"
 
-namespace Quorvane::Engine
-{
-namespace
-{
+namespace Quorvane::Engine {
+namespace {
 
 std::vector<std::uint8_t> Bytes(const std::string& text)
 {

@@ -5,10 +5,8 @@
 #include "engine/graphics/Texture2D.h"
 #include "engine/runtime/TextAsset.h"
 
-namespace Quorvane::Engine
-{
-namespace
-{
+namespace Quorvane::Engine {
+namespace {
 
 std::vector<std::uint8_t> RedPng()
 {
@@ -52,8 +50,7 @@ TEST(AssetDecodingTest, EachKindGetsItsAssetOrNone)
 
 TEST(AssetDecodingTest, DecodeTextureAlwaysGivesATextureEmptyForBytesThatAreNoPicture)
 {
-    const std::vector<std::uint8_t> truncated = []
-    {
+    const std::vector<std::uint8_t> truncated = [] {
         auto png = RedPng();
         png.resize(png.size() / 2);
         return png;

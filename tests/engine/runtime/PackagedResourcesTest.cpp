@@ -7,10 +7,8 @@
 #include "tests/support/PlayerFixture.h"
 #include "tests/support/TempFolder.h"
 
-namespace Quorvane::Engine
-{
-namespace
-{
+namespace Quorvane::Engine {
+namespace {
 
 class PackagedResourcesTest : public Testing::PlayerFixture
 {
@@ -21,13 +19,11 @@ protected:
         mAssets.Write("resources/Texts/hello.txt", "hello");
         mAssets.Write("resources/Data/table.json", "{}");
         mAssets.Write("outside.txt", "not a resource");
-        PackagedResources::RegisterPrefab("UI/LoadingCircle",
-                                          [](Scene& scene, Transform* parent)
-                                          {
-                                              SceneObject* root = scene.CreateObject("LoadingCircle", parent);
-                                              scene.CreateObject("LoadingCircle_Image", root);
-                                              return root;
-                                          });
+        PackagedResources::RegisterPrefab("UI/LoadingCircle", [](Scene& scene, Transform* parent) {
+            SceneObject* root = scene.CreateObject("LoadingCircle", parent);
+            scene.CreateObject("LoadingCircle_Image", root);
+            return root;
+        });
     }
     ~PackagedResourcesTest() override
     {

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace Quorvane::Engine
-{
-namespace
-{
+namespace Quorvane::Engine {
+namespace {
 
 TEST(EasingTest, EveryCurveStartsAtZeroEndsAtOneAndClampsOutside)
 {

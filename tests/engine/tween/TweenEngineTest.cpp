@@ -6,10 +6,8 @@
 
 #include "tests/support/PlayerFixture.h"
 
-namespace Quorvane::Engine
-{
-namespace
-{
+namespace Quorvane::Engine {
+namespace {
 
 class TweenEngineTest : public Testing::PlayerFixture
 {
@@ -92,15 +90,11 @@ TEST_F(TweenEngineTest, CallbacksMayStartAndStopTweensWhileTheyRun)
 {
     SceneObject* object = GetScene().CreateObject("Chain");
     std::vector<int> order;
-    TweenEngine::Value(object, 0.0f, 1.0f, 0.1f, nullptr)
-        ->OnComplete(
-            [&]
-            {
-                order.push_back(1);
-                TweenEngine::StopAll(object);
-                TweenEngine::Value(object, 0.0f, 1.0f, 0.1f, nullptr)
-                    ->OnComplete([&] { order.push_back(2); });
-            });
+    TweenEngine::Value(object, 0.0f, 1.0f, 0.1f, nullptr)->OnComplete([&] {
+        order.push_back(1);
+        TweenEngine::StopAll(object);
+        TweenEngine::Value(object, 0.0f, 1.0f, 0.1f, nullptr)->OnComplete([&] { order.push_back(2); });
+    });
     RunSeconds(0.5);
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }

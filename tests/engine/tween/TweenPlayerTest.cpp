@@ -4,10 +4,8 @@
 
 #include "tests/support/PlayerFixture.h"
 
-namespace Quorvane::Engine
-{
-namespace
-{
+namespace Quorvane::Engine {
+namespace {
 
 class TweenPlayerTest : public Testing::PlayerFixture
 {
@@ -63,12 +61,10 @@ TEST_F(TweenPlayerTest, ListenersCanBeReplacedEvenFromInsideOne)
     std::vector<std::string> calls;
     player.AddOnFinished([&] { calls.push_back("old"); });
     player.RemoveAllOnFinished();
-    player.AddOnFinished(
-        [&]
-        {
-            calls.push_back("first");
-            player.SetOnFinished([&] { calls.push_back("second"); });
-        });
+    player.AddOnFinished([&] {
+        calls.push_back("first");
+        player.SetOnFinished([&] { calls.push_back("second"); });
+    });
     player.Play(true);
     RunSeconds(0.5);
     player.Play(false);

@@ -7,10 +7,8 @@
 #include "engine/tween/TweenEngine.h"
 #include "tests/support/PlayerFixture.h"
 
-namespace Quorvane::Engine
-{
-namespace
-{
+namespace Quorvane::Engine {
+namespace {
 
 class TweenTest : public Testing::PlayerFixture
 {
@@ -23,10 +21,9 @@ TEST_F(TweenTest, DelayStartEasingAndCompletionRunInFrameTime)
     int starts = 0;
     int completions = 0;
     auto tween = TweenEngine::Value(object, 0.0f, 1.0f, 0.5f, [&](float v) { values.push_back(v); });
-    tween->SetDelay(0.25f)
-        .SetEase(EaseType::Linear)
-        .OnStart([&] { ++starts; })
-        .OnComplete([&] { ++completions; });
+    tween->SetDelay(0.25f).SetEase(EaseType::Linear).OnStart([&] { ++starts; }).OnComplete([&] {
+        ++completions;
+    });
 
     RunSeconds(0.2);
     EXPECT_TRUE(values.empty());  // still in its delay
@@ -74,8 +71,9 @@ TEST_F(TweenTest, ZeroDurationEndsOnItsFirstFrameAndADestroyedTargetEndsSilently
     TweenEngine::Value(object, 2.0f, 5.0f, 0.0f, [&](float v) { instant = v; });
     int completions = 0;
     float doomed = -1.0f;
-    TweenEngine::Value(object, 0.0f, 1.0f, 1.0f, [&](float v) { doomed = v; })
-        ->OnComplete([&] { ++completions; });
+    TweenEngine::Value(object, 0.0f, 1.0f, 1.0f, [&](float v) { doomed = v; })->OnComplete([&] {
+        ++completions;
+    });
     RunFrames(1);
     EXPECT_EQ(instant, 5.0f);
     GetScene().DestroyImmediate(object);

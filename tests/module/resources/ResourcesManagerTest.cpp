@@ -13,10 +13,8 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHttpServer.h"
 
-namespace Quorvane::Module::ResourcesManagement
-{
-namespace
-{
+namespace Quorvane::Module::ResourcesManagement {
+namespace {
 
 using Engine::Asset;
 using Engine::LogLevel;
@@ -50,19 +48,16 @@ protected:
         Engine::Application::SetPersistentDataPath((mFolder.Path() / "data").string());
         Engine::NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(2));
         Engine::AssetDecoding::SetTextureDecoder(
-            [this](const std::string& name, std::span<const std::uint8_t> bytes)
-            {
+            [this](const std::string& name, std::span<const std::uint8_t> bytes) {
                 ++mDecodes;
                 return std::make_shared<FakeTexture>(name, !Engine::AssetDecoding::LooksLikePicture(bytes));
             });
-        mServer.On("GET", "/photo.png",
-                   [](const RecordedRequest&) {
-                       return TestReply{200, kPng, "image/png"};
-                   });
-        mServer.On("GET", "/page.html",
-                   [](const RecordedRequest&) {
-                       return TestReply{200, "<html>", "text/html"};
-                   });
+        mServer.On("GET", "/photo.png", [](const RecordedRequest&) {
+            return TestReply{200, kPng, "image/png"};
+        });
+        mServer.On("GET", "/page.html", [](const RecordedRequest&) {
+            return TestReply{200, "<html>", "text/html"};
+        });
     }
     ~ResourcesManagerTest() override
     {
@@ -128,10 +123,9 @@ TEST_F(ResourcesManagerTest, PicturesDecodeIntoTexturesAndOtherBodiesIntoEmptyOn
     source.Fill(Engine::Color(1.0f, 0.0f, 0.0f, 1.0f));
     const std::vector<std::uint8_t> png = source.EncodeToPNG();
     ASSERT_FALSE(png.empty());
-    mServer.On("GET", "/red.png",
-               [&png](const RecordedRequest&) {
-                   return TestReply{200, std::string(png.begin(), png.end()), "image/png"};
-               });
+    mServer.On("GET", "/red.png", [&png](const RecordedRequest&) {
+        return TestReply{200, std::string(png.begin(), png.end()), "image/png"};
+    });
     const std::string file = mFolder.Write("red.png", std::string(png.begin(), png.end()));
     const struct
     {
@@ -356,8 +350,9 @@ TEST_F(ResourcesManagerTest, BundleLoadersReadTheBundleFolders)
 TEST_F(ResourcesManagerTest, PackagedResourceLoadersFindTemplatesAndFiles)
 {
     Engine::PackagedResources::RegisterPrefab("UI/LoadingCircle",
-                                              [](Engine::Scene& scene, Engine::Transform* parent)
-                                              { return scene.CreateObject("LoadingCircle", parent); });
+                                              [](Engine::Scene& scene, Engine::Transform* parent) {
+                                                  return scene.CreateObject("LoadingCircle", parent);
+                                              });
     mFolder.Write("assets/resources/Texts/greeting.txt", "hi");
 
     auto prefab = Manager().Load<Engine::Prefab>(LoaderType::LocalStorageLoader, "UI/LoadingCircle", {});

@@ -11,8 +11,7 @@
 #include "tests/support/PlayerFixture.h"
 #include "tests/support/TestHttpServer.h"
 
-namespace
-{
+namespace {
 
 using Quorvane::Engine::HttpMethod;
 using Quorvane::Engine::Json;
@@ -89,10 +88,9 @@ protected:
         mServer.On("POST", "/api/v2/markers", CreatedMarkers);
         mServer.On("PUT", "/api/v2/markers", [](const RecordedRequest&) { return TestReply{200, "{}"}; });
         mServer.On("DELETE", "*", [](const RecordedRequest&) { return TestReply{200, ""}; });
-        mServer.On("PUT", "/api/v2/panoramas",
-                   [](const RecordedRequest&) {
-                       return TestReply{200, "stored"};
-                   });
+        mServer.On("PUT", "/api/v2/panoramas", [](const RecordedRequest&) {
+            return TestReply{200, "stored"};
+        });
         Api().Initialize(ServerInfo(mServer.BaseUrl()));
     }
     ~APIManagerTest() override { NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(0)); }
@@ -107,8 +105,7 @@ protected:
 
     APIManager::UpdateCallback Recorder(SaveResult& result)
     {
-        return [&result](bool success, std::vector<std::string> responses)
-        {
+        return [&result](bool success, std::vector<std::string> responses) {
             result.called = true;
             result.success = success;
             result.responses = std::move(responses);
@@ -447,16 +444,14 @@ TEST_F(APIManagerTest, InitializeKeepsWhatItReadBeforeAFailureAndNeverLogsTheTok
     EXPECT_EQ(Logs().CountPrefix("[APIManager.Initialize] Occur exception = "), 2);
 
     // A server that echoes the token back does not get it into the log either.
-    mServer.On("GET", "/echo",
-               [](const RecordedRequest& request) {
-                   return TestReply{418, "you sent " + request.Header("Quorvane-Token")};
-               });
+    mServer.On("GET", "/echo", [](const RecordedRequest& request) {
+        return TestReply{418, "you sent " + request.Header("Quorvane-Token")};
+    });
     Api().Initialize(ServerInfo(mServer.BaseUrl()));
     bool done = false;
     Api().SendRequestTemplate(
         mServer.BaseUrl() + "/echo", APIManager::APICustomCode::UpdateMarker, HttpMethod::Get, nullptr,
-        [&](APIManager::APICustomCode, bool, std::string text)
-        {
+        [&](APIManager::APICustomCode, bool, std::string text) {
             EXPECT_EQ(text, std::string("you sent ") + kToken);  // the caller still gets it
             done = true;
         });

@@ -47,7 +47,8 @@ TEST_F(FirebaseManagerTest, TheBranchDocumentSetsBranchAndToken)
         Logs().Clear();
         firebase->Initialize(c.json);
         EXPECT_EQ(firebase->CurrentBranch(), c.expectedBranch) << c.name;
-        EXPECT_EQ(firebase->Token().value_or(""), c.expectedToken != nullptr ? c.expectedToken : "old") << c.name;
+        EXPECT_EQ(firebase->Token().value_or(""), c.expectedToken != nullptr ? c.expectedToken : "old")
+            << c.name;
         if (c.log != nullptr)
         {
             EXPECT_TRUE(Logs().Has(c.log)) << c.name;

@@ -70,7 +70,8 @@ TEST_F(GAControllerTest, EventsCarryExtrasThenCategoryEventAndEmptyLabels)
          R"({"action":"gaEvent","params":{"category":"FloorPlan","event":"ClickRedraw","labelType":"","label":""}})"},
         {GATrigger::Category::Panorama, GATrigger::Event::ScanFlowStart, Json{{"room", "kitchen"}},
          R"({"action":"gaEvent","params":{"room":"kitchen","category":"Panorama","event":"ScanFlowStart","labelType":"","label":""}})"},
-        {GATrigger::Category::Panorama, GATrigger::Event::ClickHotspot, Json{{"label", "mine"}, {"category", "x"}},
+        {GATrigger::Category::Panorama, GATrigger::Event::ClickHotspot,
+         Json{{"label", "mine"}, {"category", "x"}},
          R"({"action":"gaEvent","params":{"label":"","category":"Panorama","event":"ClickHotspot","labelType":""}})"},
     };
     for (const Case& c : cases)
@@ -104,5 +105,6 @@ TEST_F(GAControllerTest, ATapOnAMarkedControlSendsItsEvent)
     Input::Feed(release);
     std::vector<nlohmann::json> events = SentEvents();
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0]["params"].dump(), R"({"category":"FloorPlan","event":"ClickRedraw","label":"","labelType":""})");
+    EXPECT_EQ(events[0]["params"].dump(),
+              R"({"category":"FloorPlan","event":"ClickRedraw","label":"","labelType":""})");
 }

@@ -6,8 +6,7 @@
 #include "engine/ui/TextLabel.h"
 #include "tests/support/PlayerFixture.h"
 
-namespace
-{
+namespace {
 
 using namespace Quorvane::Engine;
 

@@ -4,8 +4,7 @@
 
 #include "tests/support/PlayerFixture.h"
 
-namespace
-{
+namespace {
 
 using namespace Quorvane::Engine;
 

@@ -5,8 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "tests/support/PlayerFixture.h"
 
-namespace
-{
+namespace {
 
 using namespace Quorvane::Engine;
 

@@ -6,8 +6,7 @@
 #include "engine/ui/UiEventRouter.h"
 #include "tests/support/PlayerFixture.h"
 
-namespace
-{
+namespace {
 
 using namespace Quorvane::Engine;
 

@@ -7,10 +7,8 @@
 #include "engine/scene/Scene.h"
 #include "tests/support/PlayerFixture.h"
 
-namespace Quorvane::Module::UI
-{
-namespace
-{
+namespace Quorvane::Module::UI {
+namespace {
 
 using namespace Engine;
 
@@ -33,9 +31,7 @@ protected:
     void RegisterTemplate(bool withText)
     {
         PackagedResources::RegisterPrefab(
-            "Prefabs/UI/LoadingCircle",
-            [withText](Scene& scene, Transform* parent)
-            {
+            "Prefabs/UI/LoadingCircle", [withText](Scene& scene, Transform* parent) {
                 SceneObject* circle = scene.CreateObject("LoadingCircle", parent);
                 circle->GetTransform().SetLocalPosition({7, 7, 7});
                 scene.CreateObject("LoadingCircle_Image", circle)->AddComponent<Image>();

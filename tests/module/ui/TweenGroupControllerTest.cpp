@@ -4,8 +4,7 @@
 
 #include "tests/support/PlayerFixture.h"
 
-namespace
-{
+namespace {
 
 using Quorvane::Engine::SceneObject;
 using Quorvane::Engine::TweenPlayer;

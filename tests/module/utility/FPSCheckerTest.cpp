@@ -7,10 +7,8 @@
 #include "engine/runtime/Time.h"
 #include "tests/support/PlayerFixture.h"
 
-namespace Quorvane::Module::FPS
-{
-namespace
-{
+namespace Quorvane::Module::FPS {
+namespace {
 
 class FPSCheckerTest : public Testing::PlayerFixture
 {

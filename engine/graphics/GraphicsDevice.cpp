@@ -5,6 +5,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstring>
+#include <vector>
 
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Texture2D.h"
@@ -190,6 +191,46 @@ void GraphicsDevice::SetScreenSize(int width, int height)
     {
         mScreen = std::make_shared<RenderTexture>(width, height, 0, "Screen");
     }
+}
+
+void GraphicsDevice::PresentScreen(int windowWidth, int windowHeight)
+{
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, mScreen->GetFramebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, mScreen->GetWidth(), mScreen->GetHeight(), 0, 0, windowWidth, windowHeight,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GraphicsDevice::ReadWindow(Texture2D& into)
+{
+    if (into.GetFormat() != TextureFormat::RGB24)
+    {
+        Log::Error("[GraphicsDevice.ReadWindow] The texture must be RGB24");
+        return false;
+    }
+    std::string earlier = TakeErrors();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // RGBA is the one read format every framebuffer takes; the alpha is dropped afterwards.
+    std::size_t count =
+        static_cast<std::size_t>(into.GetWidth()) * static_cast<std::size_t>(into.GetHeight());
+    std::vector<std::uint8_t> rgba(count * 4);
+    glReadPixels(0, 0, into.GetWidth(), into.GetHeight(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    std::span<std::uint8_t> pixels = into.GetRawData();
+    for (std::size_t at = 0; at < count && pixels.size() >= count * 3; ++at)
+    {
+        pixels[at * 3] = rgba[at * 4];
+        pixels[at * 3 + 1] = rgba[at * 4 + 1];
+        pixels[at * 3 + 2] = rgba[at * 4 + 2];
+    }
+    std::string errors = TakeErrors();
+    if (!errors.empty())
+    {
+        Log::Error("[GraphicsDevice.ReadWindow] The window could not be read: GL error " + errors +
+                   (earlier.empty() ? "" : " (before: " + earlier + ")"));
+        return false;
+    }
+    return true;
 }
 
 RenderTexture* GraphicsDevice::GetActiveTarget() const { return mActiveTarget.Get(); }

@@ -35,6 +35,10 @@ public:
     // The screen: what cameras without a target draw into (an off-screen buffer when headless).
     RenderTexture& GetScreen() { return *mScreen; }
     void SetScreenSize(int width, int height);
+    // A windowed host: copies the screen into the window's own framebuffer (of that size), and
+    // reads that framebuffer back into an RGB24 texture of the window's size.
+    void PresentScreen(int windowWidth, int windowHeight);
+    bool ReadWindow(Texture2D& into);
 
     // The render texture drawn into now; null means the screen.
     RenderTexture* GetActiveTarget() const;

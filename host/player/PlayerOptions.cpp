@@ -25,6 +25,7 @@ bool ParseInteger(const std::string& text, int& value)
 std::string PlayerOptions::Usage()
 {
     return "Usage: quorvane-player --script FILE|- [options]\n"
+           "       quorvane-player --window [--script FILE|-] [--exit] [options]\n"
            "Plays a script of host calls and input against the tour module and prints every log line\n"
            "and every call that reaches the host as JSON lines.\n"
            "\n"
@@ -37,6 +38,10 @@ std::string PlayerOptions::Usage()
            "  --language NAME the device language, e.g. English, Arabic (default: from the locale)\n"
            "  --width W       screen width in pixels (default: 1280)\n"
            "  --height H      screen height in pixels (default: 720)\n"
+           "  --window        open a window and play on the real clock: a mouse drag is one finger,\n"
+           "                  the wheel and ctrl+drag pinch, Escape is the back key, F12 writes\n"
+           "                  quorvane-window-N.png; the script, if given, plays first\n"
+           "  --exit          with --window: close the window when the script ends\n"
            "  --help          this text\n"
            "\n"
            "Script steps, one JSON object a line (blank lines and lines starting with # are skipped):\n"
@@ -67,6 +72,14 @@ std::optional<PlayerOptions> PlayerOptions::Parse(const std::vector<std::string>
         if (argument == "--help" || argument == "-h")
         {
             options.help = true;
+        }
+        else if (argument == "--window")
+        {
+            options.window = true;
+        }
+        else if (argument == "--exit")
+        {
+            options.exitAfterScript = true;
         }
         else if (argument == "--editor")
         {
@@ -125,9 +138,14 @@ std::optional<PlayerOptions> PlayerOptions::Parse(const std::vector<std::string>
             return std::nullopt;
         }
     }
-    if (!options.help && options.script.empty())
+    if (!options.help && options.script.empty() && !options.window)
     {
-        error = "--script is required";
+        error = "--script is required (or --window)";
+        return std::nullopt;
+    }
+    if (options.exitAfterScript && (!options.window || options.script.empty()))
+    {
+        error = "--exit needs --window and --script";
         return std::nullopt;
     }
     return options;

@@ -17,6 +17,8 @@ struct PlayerOptions
     std::string language;    // device language name; empty means from the process locale
     int width = 1280;        // screen size in pixels
     int height = 720;
+    bool window = false;           // open a window for a person (the script, if any, plays first)
+    bool exitAfterScript = false;  // with --window: close when the script ends
     bool help = false;
 
     // Parses argv; on failure returns nullopt and fills `error`.

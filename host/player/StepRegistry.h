@@ -20,6 +20,8 @@ struct StepContext
     OutputWriter& output;
     Engine::DesktopJavaBridge& bridge;
     std::string hostObjectName;  // the scene object that receives the host's entry calls
+    // In a window, screenshots show what the window shows; empty when headless.
+    std::function<bool(const std::string& path)> windowScreenshot = {};
 };
 
 struct StepHandler

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "host/player/PlayerOptions.h"
 #include "host/player/ScriptRunner.h"
 #include "host/player/StepRegistry.h"
+#include "host/player/WindowHost.h"
 #include "module/scene/ModuleScene.h"
 
 using namespace Quorvane;
@@ -54,8 +56,13 @@ int main(int argc, char** argv)
     }
 
     std::ifstream scriptFile;
+    std::istringstream noScript;
     std::istream* script = &std::cin;
-    if (options->script != "-")
+    if (options->script.empty())
+    {
+        script = &noScript;
+    }
+    else if (options->script != "-")
     {
         scriptFile.open(options->script);
         if (!scriptFile)
@@ -80,6 +87,17 @@ int main(int argc, char** argv)
     Engine::Application::SetSystemLanguage(
         options->language.empty() ? Engine::LocaleLanguage::FromEnvironment() : options->language);
     Engine::Screen::SetSize(options->width, options->height);
+    // The window comes before anything draws: the graphics device adopts its context.
+    std::unique_ptr<Host::WindowHost> window;
+    if (options->window)
+    {
+        window = std::make_unique<Host::WindowHost>();
+        if (!window->Open(options->width, options->height, error))
+        {
+            std::cerr << "quorvane-player: " << error << "\n";
+            return kUsageError;
+        }
+    }
 
     Host::OutputWriter output(outFile);
     Engine::Log::SetStderrEnabled(false);
@@ -93,7 +111,16 @@ int main(int argc, char** argv)
         bridge.SetCallListener([&output](const Engine::BridgeCall& call) { output.WriteBridgeCall(call); });
         Engine::JavaBridge::SetCurrent(&bridge);
         {
-            Engine::Player player(std::make_unique<Engine::FixedClock>(1.0 / options->fps));
+            std::unique_ptr<Engine::Clock> clock;
+            if (window)
+            {
+                clock = std::make_unique<Engine::RealClock>();
+            }
+            else
+            {
+                clock = std::make_unique<Engine::FixedClock>(1.0 / options->fps);
+            }
+            Engine::Player player(std::move(clock));
             // The fixed clock runs frames as fast as it can; while transfers are in flight each
             // frame gives the network a few real milliseconds, so a server on this machine answers
             // within the frames a real device would need rather than after a 15 s wait ran out.
@@ -106,6 +133,13 @@ int main(int argc, char** argv)
 
             Host::StepRegistry registry = Host::StepRegistry::Builtin();
             Host::StepContext context{player, output, bridge, Module::ModuleScene::mHostObjectName};
+            if (window)
+            {
+                player.SetRenderer(window.get());
+                context.windowScreenshot = [&window](const std::string& path) {
+                    return window->WriteScreenshot(path);
+                };
+            }
             Host::ScriptRunner runner(registry);
             if (!runner.Load(*script, context, error))
             {
@@ -115,6 +149,12 @@ int main(int argc, char** argv)
             else
             {
                 runner.Run(context);
+                // The window stays for the person until it is closed.
+                while (window && !options->exitAfterScript && !window->IsClosed())
+                {
+                    window->PumpEvents();
+                    player.Step();
+                }
                 player.Step();
             }
             bridge.WaitIdle();

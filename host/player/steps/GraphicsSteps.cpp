@@ -33,7 +33,11 @@ bool StartDrawing(StepContext& context)
         Log::Error("[Player] No graphics device: nothing can be drawn");
         return false;
     }
-    context.player.SetRenderer(&renderer);
+    // A window draws every frame already.
+    if (context.player.GetRenderer() == nullptr)
+    {
+        context.player.SetRenderer(&renderer);
+    }
     return true;
 }
 
@@ -117,7 +121,11 @@ void RegisterGraphicsSteps(StepRegistry& registry)
                                          return CheckText(step, "screenshot");
                                      },
                                      [](const nlohmann::json& step, StepContext& context) {
-                                         if (StartDrawing(context))
+                                         if (context.windowScreenshot)
+                                         {
+                                             context.windowScreenshot(step["screenshot"].get<std::string>());
+                                         }
+                                         else if (StartDrawing(context))
                                          {
                                              TakeScreenshot(step["screenshot"].get<std::string>());
                                          }

@@ -23,15 +23,15 @@ std::string FunctionName(std::string_view signature)
         }
     }
     name = name.substr(start);
-    for (std::string_view prefix : {"Quorvane::Engine::", "Quorvane::Module::", "Quorvane::"})
+    std::string result(name);
+    for (std::string_view noise : {"Quorvane::Engine::", "Quorvane::Module::", "Quorvane::", "{anonymous}::"})
     {
-        if (name.starts_with(prefix))
+        for (auto at = result.find(noise); at != std::string::npos; at = result.find(noise))
         {
-            name.remove_prefix(prefix.size());
-            break;
+            result.erase(at, noise.size());
         }
     }
-    return std::string(name);
+    return result;
 }
 
 std::string Message(std::string_view signature, std::string_view condition)

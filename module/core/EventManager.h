@@ -9,6 +9,7 @@
 #include <set>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "module/core/BaseEvent.h"
@@ -118,5 +119,12 @@ private:
     // The identities of the listeners registered to hear one command; never wrapper addresses.
     std::set<DelegateKey> mOnceLookups;
 };
+
+// Makes a command from its payload and queues it on the bus: Queue<NotifyModuleBackCommand>(text).
+template <typename Command, typename... Args>
+bool Queue(Args&&... args)
+{
+    return EventManager::Instance()->QueueEvent(std::make_shared<Command>(std::forward<Args>(args)...));
+}
 
 }  // namespace Quorvane::Module::EventRelative

@@ -53,7 +53,7 @@ vec4 SampleEquirectangular(sampler2D picture, vec2 uv, float latitude, bool tran
     dy.x *= shrink;
     if (transpose)
     {
-        return textureGrad(picture, uv.yx, dx.yx, dy.yx);
+        return textureGrad(picture, vec2(1.0) - uv.yx, -dx.yx, -dy.yx);
     }
     return textureGrad(picture, uv, dx, dy);
 }

@@ -153,7 +153,12 @@ private:
     bool ProcessProfileInfo(const RequestMap& map);
     void SendCommandToExecutePreview(EntryPoint entry, const std::string& nowPanoUID,
                                      const std::string& imagePath);
-    void SendFallback() { SendCommandToExecutePreview(EntryPoint::Create, "", ""); }
+    // An empty preview that starts from the default interface, never from the last request's.
+    void SendFallback()
+    {
+        mUISetting = UISetting();
+        SendCommandToExecutePreview(EntryPoint::Create, "", "");
+    }
 
     // The keys a request must hold for an entry point, in the order of the check.
     static const std::vector<std::string>& RequiredKeys(EntryPoint entry);

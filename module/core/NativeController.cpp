@@ -24,6 +24,7 @@
 #include "module/core/commands/NotifyNativeModuleWindowStatusCommand.h"
 #include "module/core/commands/NotifyNativeRecordGACommand.h"
 #include "module/core/commands/NotifyNativeSaveMarkerData.h"
+#include "module/core/commands/NotifyNativeSavePhotoFailedCommand.h"
 #include "module/utility/UtilityCommon.h"
 
 using Quorvane::Engine::JavaBridge;
@@ -112,6 +113,8 @@ void NativeController::Initialize()
         this, &NativeController::OnReceiveEditCloudImageCommand));
     bus->AddListener(
         EventDelegate<NotifyNativeRecordGACommand>(this, &NativeController::OnReceiveRecordGACommand));
+    bus->AddListener(EventDelegate<NotifyNativeSavePhotoFailedCommand>(
+        this, &NativeController::OnReceiveSavePhotoFailedCommand));
 }
 
 const char* NativeController::BackModeText(AndroidBackMode mode)
@@ -172,6 +175,10 @@ std::string NativeController::GetNativeParams(NativeParams type, const nlohmann:
             break;
         case NativeParams::RecordGAData:
             event["action"] = "gaEvent";
+            event["params"] = data;
+            break;
+        case NativeParams::SavePhotoFailed:
+            event["action"] = "savePhotoFailed";
             event["params"] = data;
             break;
         default:
@@ -283,4 +290,13 @@ void NativeController::OnReceiveRecordGACommand(const NotifyNativeRecordGAComman
         command.GAData().is_null() ? nlohmann::ordered_json::object() : command.GAData();
     CallBridgeTemplate(NativeMethod::GeneralCommuncation, "sendEventToListener",
                        GetNativeParams(NativeParams::RecordGAData, map), std::nullopt);
+}
+
+void NativeController::OnReceiveSavePhotoFailedCommand(const NotifyNativeSavePhotoFailedCommand& command)
+{
+    nlohmann::ordered_json params = nlohmann::ordered_json::object();
+    params["path"] = command.PhotoPath();
+    params["reason"] = command.Reason();
+    CallBridgeTemplate(NativeMethod::GeneralCommuncation, "sendEventToListener",
+                       GetNativeParams(NativeParams::SavePhotoFailed, params), std::nullopt);
 }

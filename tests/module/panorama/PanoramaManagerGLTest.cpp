@@ -77,28 +77,32 @@ const Vector3 kListDirections[] = {Vector3::Left(), Vector3::Right(), Vector3::U
 
 TEST_F(PanoramaManagerGLTest, ListsFolderFilesInNumericOrderWithDoubleSlashes)
 {
+    // Digits in the folder path (device paths, building ids) must not decide the order.
+    std::filesystem::path digits = mFolder / "storage" / "emulated" / "0" / "TourMaple01";
+    std::filesystem::create_directories(digits);
+    std::string folder = digits.string();
     for (const char* name : {"pano10.jpg", "pano9.jpg", "pano1.jpg", "pano9.jpg.meta"})
     {
-        WriteBytes(PathOf(name), {1});
+        WriteBytes(folder + "/" + name, {1});
     }
-    std::filesystem::create_directory(mFolder / "sub12");
-    std::string folder = mFolder.string();
+    std::filesystem::create_directory(digits / "sub12");
     std::vector<std::string> listed = mManager->GetSortedFilePathListFromFolderPath(folder);
     EXPECT_EQ(listed, (std::vector<std::string>{folder + "//pano1.jpg", folder + "//pano9.jpg",
                                                 folder + "//pano10.jpg"}));
     EXPECT_TRUE(Logs().Has(std::string(kOrigin) + "FolderPath: " + folder));
     EXPECT_TRUE(Logs().Has(std::string(kOrigin) + "All file count: 4"));
 
-    // Without numbers the paths fall back to text order.
-    std::filesystem::remove_all(mFolder);
-    std::filesystem::create_directories(mFolder / "plain");
-    std::string plain = (mFolder / "plain").string();
-    for (const char* name : {"b.jpg", "a.jpg", "C.jpg"})
+    // Without numbers in the names they list in text order, whatever order the folder holds them.
+    std::filesystem::path plainFolder = mFolder / "storage" / "emulated" / "0" / "Tour02";
+    std::filesystem::create_directories(plainFolder);
+    std::string plain = plainFolder.string();
+    for (const char* name : {"e.png", "b.png", "f.png", "a.png", "D.png", "c.png"})
     {
         WriteBytes(plain + "/" + name, {1});
     }
     EXPECT_EQ(mManager->GetSortedFilePathListFromFolderPath(plain),
-              (std::vector<std::string>{plain + "//a.jpg", plain + "//b.jpg", plain + "//C.jpg"}));
+              (std::vector<std::string>{plain + "//a.png", plain + "//b.png", plain + "//c.png",
+                                        plain + "//D.png", plain + "//e.png", plain + "//f.png"}));
     EXPECT_TRUE(mManager->GetSortedFilePathListFromFolderPath(PathOf("missing")).empty());
 }
 

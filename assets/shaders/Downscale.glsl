@@ -8,6 +8,8 @@
 // @property float _Wrap 0
 // @property float _OutputSize 1
 precision highp float;
+// Texel indices of a picture 4096 and more wide need more than the default medium precision.
+precision highp int;
 
 #ifdef VERTEX
 uniform mat4 uClipToWorld;

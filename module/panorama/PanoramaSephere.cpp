@@ -318,20 +318,26 @@ Task<std::string> PanoramaSephere::SaveImageWithShaderEquirectangular(TexturePtr
     co_await NextFrame{};
     // The output pass samples one texel per pixel; a larger picture (the usual 5.7K to 8K camera
     // picture) would alias, so it is first filtered down to the size the pass reads it at.
-    std::shared_ptr<RenderTexture> smaller = transpose ? Downscale(*input, resolution, resolution * 2, false)
-                                                       : Downscale(*input, resolution * 2, resolution, true);
+    std::shared_ptr<RenderTexture> scratch;
+    std::shared_ptr<RenderTexture> smaller =
+        transpose ? Downscale(*input, resolution, resolution * 2, false, scratch)
+                  : Downscale(*input, resolution * 2, resolution, true, scratch);
     FullScreenPass::Draw(smaller != nullptr ? static_cast<Texture*>(smaller.get()) : input.get(),
                          target.get(), &material);
-    if (smaller != nullptr)
-    {
-        smaller->Destroy();
-    }
     co_await NextFrame{};
     PanoramaManager::TexturePtr readBack =
         PanoramaManager::Instance()->GetRTPixels(*target, Rect(0, 0, resolution * 2, resolution));
     std::vector<std::uint8_t> jpeg = readBack->EncodeToJPG(100);
     RenderTexture::SetActive(nullptr);
     target->Destroy();
+    // Destroyed only once the pass that reads them is read back.
+    for (const std::shared_ptr<RenderTexture>& made : {smaller, scratch})
+    {
+        if (made != nullptr)
+        {
+            made->Destroy();
+        }
+    }
     std::string failure;
     if (jpeg.empty() || !WriteWholeFile(outputFile, jpeg))
     {
@@ -345,7 +351,8 @@ Task<std::string> PanoramaSephere::SaveImageWithShaderEquirectangular(TexturePtr
 }
 
 std::shared_ptr<RenderTexture> PanoramaSephere::Downscale(Texture& input, int maxWidth, int maxHeight,
-                                                          bool wrapAcross)
+                                                          bool wrapAcross,
+                                                          std::shared_ptr<RenderTexture>& scratch)
 {
     int width = std::min(input.GetWidth(), maxWidth);
     int height = std::min(input.GetHeight(), maxHeight);
@@ -374,7 +381,7 @@ std::shared_ptr<RenderTexture> PanoramaSephere::Downscale(Texture& input, int ma
     vertical.SetFloat("_OutputSize", static_cast<float>(height));
     vertical.SetFloat("_Wrap", wrapAcross ? 0.0f : 1.0f);
     FullScreenPass::Draw(across.get(), result.get(), &vertical);
-    across->Destroy();
+    scratch = across;
     return result;
 }
 

@@ -73,8 +73,10 @@ public:
 private:
     // The picture filtered down to fit maxWidth x maxHeight; null when it fits already. The stored
     // axis that goes round the viewer wraps: across, unless the picture is stored transposed.
+    // The intermediate texture is handed out in `scratch`, for the caller to destroy.
     static std::shared_ptr<Engine::RenderTexture> Downscale(Engine::Texture& input, int maxWidth,
-                                                            int maxHeight, bool wrapAcross);
+                                                            int maxHeight, bool wrapAcross,
+                                                            std::shared_ptr<Engine::RenderTexture>& scratch);
     std::shared_ptr<Engine::Material> MaterialOf(const Engine::Ref<Engine::CameraSkybox>& skybox) const;
 
     std::shared_ptr<Engine::Shader> mShaderCubeMap;  // kept for the scene; unused by code

@@ -4,6 +4,7 @@
 
 #include "engine/graphics/Environment.h"
 #include "engine/graphics/GraphicsStats.h"
+#include "engine/runtime/PackagedResources.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/module/panorama/PanoramaTestFixture.h"
 
@@ -234,6 +235,60 @@ TEST_F(PanoramaManagerGLTest, OnePictureBecomesASixSidedSkyThatShowsIt)
         target.reset();
         Environment::SetSkybox(nullptr);
     }
+}
+
+TEST_F(PanoramaManagerGLTest, APictureTransposedByAnotherToolShowsTheSameSky)
+{
+    // Made outside the module, so the test does not restate the shader's reading of it.
+    std::string path = WriteTransposedByImageMagick("tall.png", 512, 256);
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto picture = std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA32, true);
+    ASSERT_TRUE(picture->LoadImage(bytes));
+    ASSERT_EQ(picture->GetWidth(), 256);
+    ASSERT_EQ(picture->GetHeight(), 512);
+    auto target = SixSided();
+    bool done = false;
+    mManager->StartTask(mManager->SetTextureToSky(picture, mFaceShader, target, [&] { done = true; }));
+    ASSERT_TRUE(RunUntilDone([&] { return done; }));
+    for (Vector3 euler : {Vector3(0, 0, 0), Vector3(0, 90, 0), Vector3(0, 200, 0), Vector3(-80, 30, 0),
+                          Vector3(70, -45, 0), Vector3(20, 160, 0)})
+    {
+        Quaternion rotation = Quaternion::Euler(euler);
+        Color expected = TestSupport::DirectionColor(rotation * Vector3::Forward());
+        EXPECT_LT(TestSupport::ColorDistance(SkyColor(*target, rotation), expected), kTolerance)
+            << euler.x << ", " << euler.y;
+    }
+}
+
+TEST_F(PanoramaManagerGLTest, TheCardboardViewLeavesTheEnvironmentOnTheLeftEye)
+{
+    auto picture = MakeFullStereoPicture();
+    std::string path = PathOf("stereo.jpg");
+    WriteBytes(path, picture->EncodeToJPG(90));
+    picture.reset();
+    auto* left = GetScene().CreateObject("LeftEye")->AddComponent<CameraSkybox>();
+    auto* right = GetScene().CreateObject("RightEye")->AddComponent<CameraSkybox>();
+    auto task = mManager->StartTask(
+        mManager->StartSetCardboardView(path, nullptr, mFaceShader, left, right, SixSided()));
+    ASSERT_TRUE(RunUntilDone([&] { return !task.IsRunning(); }));
+    ASSERT_NE(left->GetMaterial(), right->GetMaterial());
+    EXPECT_EQ(Environment::GetSkybox(), left->GetMaterial());
+}
+
+TEST_F(PanoramaManagerGLTest, FreeMemoryUnloadsPackagedAssetsNobodyHolds)
+{
+    std::filesystem::create_directories(mFolder / "assets" / "resources");
+    WriteColorPicture("assets/resources/Spare.png", Color::FromBytes(9, 9, 9));
+    Application::SetAssetsPath((mFolder / "assets").string());
+    std::int64_t textures = GraphicsStats::LiveTextures();
+    std::weak_ptr<Asset> loaded = PackagedResources::Load("Spare", AssetKind::Texture);
+    ASSERT_FALSE(loaded.expired());
+    EXPECT_EQ(GraphicsStats::LiveTextures(), textures + 1);  // kept for a later load
+    Manager::FreeMemory();
+    EXPECT_TRUE(loaded.expired());
+    EXPECT_EQ(GraphicsStats::LiveTextures(), textures);
+    Application::SetAssetsPath(QUORVANE_ASSETS_DIR);
 }
 
 TEST_F(PanoramaManagerGLTest, TwoByOneIntoSixReadsBackEachFace)

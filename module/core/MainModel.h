@@ -144,6 +144,7 @@ private:
     Quorvane::Engine::Task<> HandleFlowPreview(EntryPoint entry, RequestMap map);
     Quorvane::Engine::Task<> HandleFlowCreateOrAppend(EntryPoint entry, RequestMap map);
     Quorvane::Engine::Task<> ProcessJSONDataFromNative(RequestMap map);
+    Quorvane::Engine::Task<> ReleaseImagesOfOtherBuilding();
     Quorvane::Engine::Task<bool> ProcessBuilding(std::string text);
     Quorvane::Engine::Task<bool> ProcessPanorama(std::string text);
     Quorvane::Engine::Task<bool> ProcessMarker(std::string text);
@@ -182,6 +183,8 @@ private:
     std::shared_ptr<MarkerMap> mMapPanoramaUIDToMarkers;
     BuildingPtr mCurrentBuilding;
     UISetting mUISetting;
+    // The building whose images the image cache holds; none before the first preview.
+    std::optional<std::string> mImagesBuildingUID;
     Quorvane::Module::Scheme::UserProfile mProfile;
 
     std::unique_ptr<Quorvane::Module::MainModelServices> mServices;

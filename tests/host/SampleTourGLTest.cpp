@@ -2,10 +2,13 @@
 // screen, the back key and the host's screen handed back; and the on-screen back button tapped
 // through the event router.
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -96,6 +99,80 @@ long long FrameOf(const PlayerRun& run, const std::string& text)
     return -1;
 }
 
+std::string LivingRoomPicture()
+{
+    return TourFolder() + "/device/Quorvane/.FolderList/TourMaple01/HighQuality/TourLiving.jpg";
+}
+
+std::unique_ptr<Quorvane::Engine::Texture2D> DecodeFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto picture =
+        std::make_unique<Quorvane::Engine::Texture2D>(2, 2, Quorvane::Engine::TextureFormat::RGBA32, false);
+    return picture->LoadImage(bytes) ? std::move(picture) : nullptr;
+}
+
+// How far the screenshot is from the panorama seen by a level camera with a 60 degree vertical
+// field of view turned by `yaw` degrees (engine frame: +z ahead, positive yaw turns right): the
+// mean largest channel difference over a grid of pixels. `mirror` looks at the picture mirrored
+// left to right, the view a wrongly wound sky would give; `upsideDown` compares the screenshot
+// turned by 180 degrees.
+float ViewError(Quorvane::Engine::Texture2D& shot, Quorvane::Engine::Texture2D& panorama, float yaw,
+                bool mirror = false, bool upsideDown = false)
+{
+    using Quorvane::Engine::Color;
+    const float pi = 3.14159265f;
+    float halfHeight = std::tan(30.0f * pi / 180.0f);
+    float aspect = static_cast<float>(shot.GetWidth()) / static_cast<float>(shot.GetHeight());
+    float turn = yaw * pi / 180.0f;
+    double sum = 0.0;
+    int count = 0;
+    for (int y = 18; y < shot.GetHeight(); y += 36)
+    {
+        for (int x = 16; x < shot.GetWidth(); x += 32)
+        {
+            // Rows of a decoded picture count from the bottom.
+            float cx = (2.0f * (x + 0.5f) / shot.GetWidth() - 1.0f) * halfHeight * aspect;
+            float cy = (2.0f * (y + 0.5f) / shot.GetHeight() - 1.0f) * halfHeight;
+            float dx = cx * std::cos(turn) + std::sin(turn);
+            float dz = -cx * std::sin(turn) + std::cos(turn);
+            float length = std::sqrt(dx * dx + cy * cy + dz * dz);
+            float u = 0.5f + std::atan2(dx, dz) / (2.0f * pi);
+            float v = 0.5f + std::asin(cy / length) / pi;
+            u = mirror ? 1.0f - u : u;
+            u -= std::floor(u);
+            Color expected = panorama.GetPixelBilinear(u, v);
+            Color seen = upsideDown ? shot.GetPixel(shot.GetWidth() - 1 - x, shot.GetHeight() - 1 - y)
+                                    : shot.GetPixel(x, y);
+            sum += std::max({std::abs(seen.r - expected.r), std::abs(seen.g - expected.g),
+                             std::abs(seen.b - expected.b)});
+            ++count;
+        }
+    }
+    return static_cast<float>(sum / count);
+}
+
+// The screenshot shows the panorama for the rig's yaw, and is clearly closer to it than to a view
+// turned by 20 or 180 degrees, mirrored or upside down.
+void ExpectTheViewAtYaw(const std::string& screenshot, float yaw)
+{
+    std::unique_ptr<Quorvane::Engine::Texture2D> shot = DecodeFile(screenshot);
+    std::unique_ptr<Quorvane::Engine::Texture2D> panorama = DecodeFile(LivingRoomPicture());
+    ASSERT_NE(shot, nullptr) << "no screenshot";
+    ASSERT_NE(panorama, nullptr);
+    ASSERT_EQ(shot->GetWidth(), 1280);
+    ASSERT_EQ(shot->GetHeight(), 720);
+    float error = ViewError(*shot, *panorama, yaw);
+    EXPECT_LT(error, 0.05f) << "the view is not the panorama at yaw " << yaw;
+    for (float wrong : {yaw - 20.0f, yaw + 20.0f, yaw + 180.0f})
+    {
+        EXPECT_GT(ViewError(*shot, *panorama, wrong), error * 2.0f + 0.02f) << "yaw " << wrong;
+    }
+    EXPECT_GT(ViewError(*shot, *panorama, yaw, true), error * 2.0f + 0.02f) << "mirrored";
+    EXPECT_GT(ViewError(*shot, *panorama, yaw, false, true), error * 2.0f + 0.02f) << "upside down";
+}
+
 }  // namespace
 
 TEST(SampleTourGLTest, ThePreviewRequestShowsThePanoramaAndTheBackKeyHandsTheScreenBack)
@@ -143,6 +220,25 @@ TEST(SampleTourGLTest, ThePreviewRequestShowsThePanoramaAndTheBackKeyHandsTheScr
         }
     }
     EXPECT_GT(brightest - darkest, 0.3f) << "the screenshot is flat";
+    // The living room's stored default rotation, yaw 90 in the web viewer's frame, is yaw 0 here.
+    ExpectTheViewAtYaw(ScreenshotPath(), 0.0f);
+    std::filesystem::remove(ScreenshotPath());
+}
+
+TEST(SampleTourGLTest, TheViewTurnsToThePanoramasDefaultRotation)
+{
+    // Stored yaw y in the web viewer's frame is yaw 90 - y here: 30 gives 60, -45 gives 135.
+    for (auto [stored, yaw] : {std::pair{"30.0", 60.0f}, std::pair{"-45.0", 135.0f}})
+    {
+        SCOPED_TRACE(stored);
+        std::filesystem::remove(ScreenshotPath());
+        PlayerRun run = RunPlayerScript(TourScript("\"panoramaRotation\":{\"x\":0.0,\"y\":90.0,\"z\":0.0}",
+                                                   std::string("\"panoramaRotation\":{\"x\":0.0,\"y\":") +
+                                                       stored + ",\"z\":0.0}"),
+                                        "--data " + DeviceCopy());
+        ASSERT_EQ(run.status, 0) << run.errors;
+        ExpectTheViewAtYaw(ScreenshotPath(), yaw);
+    }
     std::filesystem::remove(ScreenshotPath());
 }
 

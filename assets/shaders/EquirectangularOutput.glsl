@@ -17,7 +17,8 @@ in vec3 vRay;
 out vec4 fragColor;
 void main()
 {
-    vec2 uv = _isTranspose == 1 ? vUV.yx : vUV;
+    // A plain transpose of the landscape picture (see README.md).
+    vec2 uv = _isTranspose == 1 ? vec2(1.0) - vUV.yx : vUV;
     fragColor = vec4(texture(_MainTex, uv).rgb, 1.0);
 }
 #endif

@@ -1,6 +1,8 @@
 #include "module/core/MainController.h"
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
@@ -23,6 +25,7 @@
 #include "module/core/commands/NotifyNativeEditImageCommand.h"
 #include "module/core/commands/NotifyNativeInitialCommand.h"
 #include "module/core/commands/NotifyNativeModuleWindowStatusCommand.h"
+#include "module/core/commands/NotifyNativeSavePhotoFailedCommand.h"
 #include "module/core/commands/NotifyVRControllerInitialCommand.h"
 #include "module/core/commands/NotifyVRControllerReleaseCommand.h"
 #include "module/panorama/PanoramaSephere.h"
@@ -208,6 +211,15 @@ void MainController::OnSwitchToVR()
         }
     };
     BackStateController::Instance()->Push(BackState::State::VR, leave);
+    // The VR switch's own back-key watch leaves VR through the back stack, so the VR entry goes
+    // with it and the stack keeps holding what is on screen; VR already left does nothing.
+    auto leaveByWatch = [] {
+        BackStateController* stack = BackStateController::Instance();
+        if (stack->TopState() == BackState::State::VR)
+        {
+            stack->Pop();
+        }
+    };
     Quorvane::Module::VR::VRCheckLandscape::Instance()->EnableVRView(
         [self, markers] {
             if (MainController* controller = self.Get())
@@ -215,7 +227,7 @@ void MainController::OnSwitchToVR()
                 controller->StartTask(controller->OnEnterVR(markers));
             }
         },
-        leave);
+        leaveByWatch);
 }
 
 Quorvane::Engine::Task<> MainController::OnEnterVR(MarkerController::MarkerList markers)
@@ -315,14 +327,41 @@ void MainController::OnReceiveBackNativeCommand(const NotifyModuleBackCommand& /
 
 void MainController::OnReceivePhotoBlurCommand(const NotifyModulePhotoBlurCommand& command)
 {
-    Log::Info("[MainController.OnReceivePhotoBlurCommand] Path = " + command.DataPath());
+    const std::string& path = command.DataPath();
+    Log::Info("[MainController.OnReceivePhotoBlurCommand] Path = " + path);
+    // Only a regular file is rewritten: a folder, device, FIFO or link named by the host is not
+    // a saved picture, and reading or replacing it could hang the module or touch another file.
+    std::error_code error;
+    std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    if (error || !std::filesystem::is_regular_file(status))
+    {
+        std::string reason = error || !std::filesystem::exists(status)
+                                 ? "the picture does not exist"
+                                 : "the path is not a regular picture file";
+        Log::Error("[MainController.OnReceivePhotoBlurCommand] Refused: " + reason);
+        AnswerPhotoBlur(path, reason);
+        return;
+    }
     Quorvane::Module::Panorama::PanoramaSephere::Instance()->OutputFileWithShader(
-        command.DataPath(), [](const std::string& finalPath) {
+        path,
+        [](const std::string& finalPath) {
             Log::Info("[MainController.OnReceivePhotoBlurCommand] Final path = " + finalPath);
             // The rewrite's pictures are no longer held by anyone.
             Quorvane::Engine::PackagedResources::UnloadUnusedAssets();
             Queue<NotifyNativeBlurFinishedCommand>(finalPath);
+        },
+        [path](const std::string& reason) {
+            Log::Error("[MainController.OnReceivePhotoBlurCommand] No picture was written: " + reason);
+            Queue<NotifyNativeSavePhotoFailedCommand>(path, reason);
         });
+}
+
+// A failed rewrite is told first, then answered as always, so a host that waits only for
+// "sucSaveWebPhoto" is never left waiting; the file at the path is as the host left it.
+void MainController::AnswerPhotoBlur(const std::string& path, const std::string& failure)
+{
+    Queue<NotifyNativeSavePhotoFailedCommand>(path, failure);
+    Queue<NotifyNativeBlurFinishedCommand>(path);
 }
 
 void MainController::OnReceiveSetOrientationCommand(const NotifyModuleSetScreenOrientation& command)

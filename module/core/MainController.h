@@ -76,6 +76,7 @@ private:
     void OnReceiveBackNativeCommand(const NotifyModuleBackCommand& command);
     void OnReceivePhotoPickCommand(const NotifyModulePhotoPickCommand& command);
     void OnReceivePhotoBlurCommand(const NotifyModulePhotoBlurCommand& command);
+    void AnswerPhotoBlur(const std::string& path, const std::string& failure);
     void OnReceiveSetOrientationCommand(const NotifyModuleSetScreenOrientation& command);
     void OnReceiveSetFirebaseBranchCommand(const NotifyModuleChangeFirebaseBranchCommand& command);
     void OnReceiveUpdatePanoramaUIDCommand(const NotifyMainControllerUpdatePanoramaUIDCommand& command);

@@ -189,6 +189,7 @@ Task<> MainModel::ProcessJSONDataFromNative(RequestMap map)
     bool decoded = co_await ProcessBuilding(std::move(building));
     if (decoded)
     {
+        co_await ReleaseImagesOfOtherBuilding();
         decoded = co_await ProcessPanorama(std::move(panorama));
     }
     if (decoded)
@@ -208,6 +209,22 @@ Task<> MainModel::ProcessJSONDataFromNative(RequestMap map)
     std::string currentPanoId = ReadText(map, mKeyCurrentPanoUID);
     mServices->InitializeServer(ReadText(map, mKeyServerInfo));
     SendCommandToExecutePreview(EntryPoint::Preview, currentPanoId, "");
+}
+
+// Thumbnails and marker photos are cached for the building they were loaded for; once another
+// building is previewed nothing needs them, so a day of listings does not pile up.
+Task<> MainModel::ReleaseImagesOfOtherBuilding()
+{
+    std::string uid = mCurrentBuilding->UID().value_or("");
+    bool other = mImagesBuildingUID.has_value() && *mImagesBuildingUID != uid;
+    mImagesBuildingUID = uid;
+    if (!other)
+    {
+        co_return;
+    }
+    Quorvane::Engine::TaskHandle release = mServices->ReleaseImages();
+    Quorvane::Engine::WaitUntil done([release] { return !release.IsRunning(); });
+    co_await done;
 }
 
 Task<bool> MainModel::ProcessBuilding(std::string text)

@@ -144,6 +144,7 @@ private:
     Quorvane::Engine::Task<> HandleFlowPreview(EntryPoint entry, RequestMap map);
     Quorvane::Engine::Task<> HandleFlowCreateOrAppend(EntryPoint entry, RequestMap map);
     Quorvane::Engine::Task<> ProcessJSONDataFromNative(RequestMap map);
+    Quorvane::Engine::Task<> ReleaseImagesOfOtherBuilding();
     Quorvane::Engine::Task<bool> ProcessBuilding(std::string text);
     Quorvane::Engine::Task<bool> ProcessPanorama(std::string text);
     Quorvane::Engine::Task<bool> ProcessMarker(std::string text);
@@ -153,7 +154,12 @@ private:
     bool ProcessProfileInfo(const RequestMap& map);
     void SendCommandToExecutePreview(EntryPoint entry, const std::string& nowPanoUID,
                                      const std::string& imagePath);
-    void SendFallback() { SendCommandToExecutePreview(EntryPoint::Create, "", ""); }
+    // An empty preview that starts from the default interface, never from the last request's.
+    void SendFallback()
+    {
+        mUISetting = UISetting();
+        SendCommandToExecutePreview(EntryPoint::Create, "", "");
+    }
 
     // The keys a request must hold for an entry point, in the order of the check.
     static const std::vector<std::string>& RequiredKeys(EntryPoint entry);
@@ -177,6 +183,8 @@ private:
     std::shared_ptr<MarkerMap> mMapPanoramaUIDToMarkers;
     BuildingPtr mCurrentBuilding;
     UISetting mUISetting;
+    // The building whose images the image cache holds; none before the first preview.
+    std::optional<std::string> mImagesBuildingUID;
     Quorvane::Module::Scheme::UserProfile mProfile;
 
     std::unique_ptr<Quorvane::Module::MainModelServices> mServices;

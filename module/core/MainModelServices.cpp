@@ -19,6 +19,8 @@ std::shared_ptr<ImageRequest> MainModelServices::LoadImage(const std::string& ur
     return std::make_shared<ResourceImageRequest>(std::move(handler));
 }
 
+Engine::TaskHandle MainModelServices::ReleaseImages() { return ResourcesManager::Instance()->ReleaseAll(); }
+
 void MainModelServices::SetLoadingCircle(bool value, const std::string& message)
 {
     UI::LoadingCircleController::Instance()->SetLoadingCircle(value, message);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/runtime/Task.h"
 #include "module/core/ImageRequest.h"
 
 namespace Quorvane::Module {
@@ -20,6 +21,8 @@ public:
     virtual std::shared_ptr<ImageRequest> LoadImage(const std::string& url);
     // Shows or hides the loading indicator with a message.
     virtual void SetLoadingCircle(bool value, const std::string& message);
+    // Releases every cached image and request; the handle tells when that is done.
+    virtual Engine::TaskHandle ReleaseImages();
     // Hands the "serverInfo" text (which holds the access token) to the REST client.
     virtual void InitializeServer(const std::string& serverInfo);
 };

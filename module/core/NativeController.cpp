@@ -24,6 +24,7 @@
 #include "module/core/commands/NotifyNativeModuleWindowStatusCommand.h"
 #include "module/core/commands/NotifyNativeRecordGACommand.h"
 #include "module/core/commands/NotifyNativeSaveMarkerData.h"
+#include "module/core/commands/NotifyNativeSavePhotoFailedCommand.h"
 #include "module/utility/UtilityCommon.h"
 
 using Quorvane::Engine::JavaBridge;
@@ -103,6 +104,8 @@ void NativeController::Initialize()
         this, &NativeController::OnReceiveEditCloudImageCommand));
     bus->AddListener(
         EventDelegate<NotifyNativeRecordGACommand>(this, &NativeController::OnReceiveRecordGACommand));
+    bus->AddListener(EventDelegate<NotifyNativeSavePhotoFailedCommand>(
+        this, &NativeController::OnReceiveSavePhotoFailedCommand));
 }
 
 const char* NativeController::BackModeText(AndroidBackMode mode)
@@ -163,6 +166,10 @@ std::string NativeController::GetNativeParams(NativeParams type, const nlohmann:
             break;
         case NativeParams::RecordGAData:
             event["action"] = "gaEvent";
+            event["params"] = data;
+            break;
+        case NativeParams::SavePhotoFailed:
+            event["action"] = "savePhotoFailed";
             event["params"] = data;
             break;
         default:
@@ -274,4 +281,13 @@ void NativeController::OnReceiveRecordGACommand(const NotifyNativeRecordGAComman
         command.GAData().is_null() ? nlohmann::ordered_json::object() : command.GAData();
     CallBridgeTemplate(NativeMethod::GeneralCommuncation, "sendEventToListener",
                        GetNativeParams(NativeParams::RecordGAData, map), std::nullopt);
+}
+
+void NativeController::OnReceiveSavePhotoFailedCommand(const NotifyNativeSavePhotoFailedCommand& command)
+{
+    nlohmann::ordered_json params = nlohmann::ordered_json::object();
+    params["path"] = command.PhotoPath();
+    params["reason"] = command.Reason();
+    CallBridgeTemplate(NativeMethod::GeneralCommuncation, "sendEventToListener",
+                       GetNativeParams(NativeParams::SavePhotoFailed, params), std::nullopt);
 }

@@ -21,6 +21,7 @@ class NotifyNativeChangeOrientationCommand;
 class NotifyNativeEditImageCommand;
 class NotifyNativeEditCloudImageCommand;
 class NotifyNativeRecordGACommand;
+class NotifyNativeSavePhotoFailedCommand;
 
 class NativeController : public Singleton<NativeController>
 {
@@ -51,6 +52,8 @@ public:
         EditImage,
         EditCloudImage,
         RecordGAData,
+        // The module's own addition: a saved picture could not be rewritten.
+        SavePhotoFailed,
     };
 
     static constexpr const char* mJavaClassNamePlayer = "quorvane.engine.player.EnginePlayer";
@@ -104,6 +107,7 @@ private:
     void OnReceiveEditImageCommand(const NotifyNativeEditImageCommand& command);
     void OnReceiveEditCloudImageCommand(const NotifyNativeEditCloudImageCommand& command);
     void OnReceiveRecordGACommand(const NotifyNativeRecordGACommand& command);
+    void OnReceiveSavePhotoFailedCommand(const NotifyNativeSavePhotoFailedCommand& command);
 
     std::optional<std::string> mPreviousFragment;
 };

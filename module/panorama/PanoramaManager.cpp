@@ -12,6 +12,7 @@
 #include "engine/graphics/Environment.h"
 #include "engine/graphics/FullScreenPass.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/PackagedResources.h"
 
 namespace Quorvane::Module::Panorama {
 
@@ -113,15 +114,27 @@ int CompareText(const std::string& a, const std::string& b)
     return a.compare(b);
 }
 
+// The file name after the folder: digits in the folder (device paths, building ids) must not
+// decide the order of its files.
+std::string FileNameOf(const std::string& path)
+{
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The last run of digits of each file name decides when both have one and they differ;
+// otherwise the names in text order.
 int ComparePaths(const std::string& a, const std::string& b)
 {
+    std::string nameA = FileNameOf(a);
+    std::string nameB = FileNameOf(b);
     std::int32_t x = 0;
     std::int32_t y = 0;
-    if (LastNumber(a, x) && LastNumber(b, y))
+    if (LastNumber(nameA, x) && LastNumber(nameB, y) && x != y)
     {
-        return x < y ? -1 : (x > y ? 1 : 0);
+        return x < y ? -1 : 1;
     }
-    return CompareText(a, b);
+    return CompareText(nameA, nameB);
 }
 
 void ApplySixTextures(const PanoramaManager::MaterialPtr& material, const PanoramaManager::ShaderPtr& shader,
@@ -410,6 +423,8 @@ Task<> PanoramaManager::StartSetCardboardView(std::string path, ShaderPtr /*shad
     Environment::SetSkybox(leftMaterial);
     StartTask(SetTextureToSky(eyeUp, faceShader, leftMaterial, nullptr));
     StartTask(SetTextureToSky(eyeDown, faceShader, rightMaterial, nullptr));
+    // Each route makes its target the environment sky; the environment shows the left eye.
+    Environment::SetSkybox(leftMaterial);
     co_await NextFrame{};
     picture->Destroy();
     eyeUp->Destroy();
@@ -582,8 +597,9 @@ void PanoramaManager::CleanTexture(const MaterialPtr& material, const std::strin
 
 void PanoramaManager::FreeMemory()
 {
-    // Assets are freed when their last holder lets go and the routes destroy what they made, so
-    // nothing is left for a collection to find; this is where one would run.
+    // Pictures and materials go when their last holder lets go; what is left to free is what the
+    // engine keeps for later loads: packaged assets nobody holds any more.
+    PackagedResources::UnloadUnusedAssets();
 }
 
 }  // namespace Quorvane::Module::Panorama

@@ -1,5 +1,6 @@
 #include "module/panorama/PanoramaSephere.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -110,25 +111,33 @@ void PanoramaSephere::OutputPanorama(const std::string& path, RatioCallback onRa
                 auto fresh = []() {
                     return std::make_shared<Material>(Shader::Find(PanoramaManager::mSixSidedShaderName));
                 };
-                // A sky with no material yet gets one, so the faces have somewhere to go.
-                std::shared_ptr<Material> environment = Environment::GetSkybox();
-                if (environment == nullptr)
+                // Fresh materials: after a single picture the environment and both eyes share one,
+                // and faces set on it for one eye would show on the other. The environment shows
+                // what the left eye shows; the right eye always has a material of its own.
+                std::shared_ptr<Material> oldEnvironment = Environment::GetSkybox();
+                std::shared_ptr<Material> oldLeft = MaterialOf(mEyeSkyboxL);
+                std::shared_ptr<Material> oldRight = MaterialOf(mEyeSkyboxR);
+                std::shared_ptr<Material> left = fresh();
+                std::shared_ptr<Material> right = fresh();
+                Environment::SetSkybox(left);
+                if (mEyeSkyboxL)
                 {
-                    environment = fresh();
-                    Environment::SetSkybox(environment);
+                    mEyeSkyboxL->SetMaterial(left);
                 }
-                std::vector<std::shared_ptr<Material>> materials{environment};
-                for (const Ref<CameraSkybox>* eye : {&mEyeSkyboxL, &mEyeSkyboxR})
+                if (mEyeSkyboxR)
                 {
-                    std::shared_ptr<Material> material = MaterialOf(*eye);
-                    if (material == nullptr && *eye)
+                    mEyeSkyboxR->SetMaterial(right);
+                }
+                // The picture the replaced materials showed goes with them.
+                for (const std::shared_ptr<Material>& old : {oldEnvironment, oldLeft, oldRight})
+                {
+                    if (std::shared_ptr<Texture> picture = old != nullptr ? old->GetMainTexture() : nullptr)
                     {
-                        material = fresh();
-                        (*eye)->SetMaterial(material);
+                        picture->Destroy();
                     }
-                    materials.push_back(material);
                 }
-                return materials;
+                return std::vector<std::shared_ptr<Material>>{left, mEyeSkyboxL ? left : nullptr,
+                                                              mEyeSkyboxR ? right : nullptr};
             };
             StartTask(
                 manager->SetTextureToSkyFromSixFiles(std::move(files), provider, std::move(onComplete)));
@@ -232,27 +241,45 @@ Task<> PanoramaSephere::ChangePanorama(TexturePtr picture, RatioCallback onRatio
     }
 }
 
-void PanoramaSephere::OutputFileWithShader(const std::string& path, PathCallback onDone)
+void PanoramaSephere::OutputFileWithShader(const std::string& path, PathCallback onDone,
+                                           FailureCallback onFailed)
 {
-    StartTask(OutPutFileWithShader(path, std::move(onDone)));
+    StartTask(OutPutFileWithShader(path, std::move(onDone), std::move(onFailed)));
 }
 
-Task<> PanoramaSephere::OutPutFileWithShader(std::string path, PathCallback onDone)
+Task<> PanoramaSephere::OutPutFileWithShader(std::string path, PathCallback onDone, FailureCallback onFailed)
 {
-    // No mipmaps: the output pass reads the picture at about its own size.
+    // No mipmaps: a picture larger than the output is filtered down before the output pass.
     auto picture = std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA32, false, path);
     std::vector<std::uint8_t> bytes;
-    bool decoded = ReadWholeFile(path, bytes) && picture->LoadImage(bytes);
+    std::string failure;
+    if (!ReadWholeFile(path, bytes))
+    {
+        failure = "the picture can not be read";
+    }
+    else if (!picture->LoadImage(bytes))
+    {
+        failure = "the picture does not decode";
+    }
     bytes = {};
-    if (!decoded)
+    if (!failure.empty())
     {
         // Rewriting an unreadable picture would replace the saved file with an empty image: go on
         // as without input, which writes nothing.
         picture->Destroy();
         picture.reset();
     }
-    co_await SaveImageWithShaderEquirectangular(std::move(picture), mShaderEquirectangular, path);
+    std::string written =
+        co_await SaveImageWithShaderEquirectangular(std::move(picture), mShaderEquirectangular, path);
+    if (failure.empty())
+    {
+        failure = written;
+    }
     PanoramaManager::FreeMemory();
+    if (!failure.empty() && onFailed)
+    {
+        onFailed(failure);
+    }
     if (onDone)
     {
         onDone(path);
@@ -260,21 +287,23 @@ Task<> PanoramaSephere::OutPutFileWithShader(std::string path, PathCallback onDo
     co_await NextFrame{};
 }
 
-Task<> PanoramaSephere::SaveImageWithShaderEquirectangular(TexturePtr input, std::shared_ptr<Shader> shader,
-                                                           std::string outputFile)
+Task<std::string> PanoramaSephere::SaveImageWithShaderEquirectangular(TexturePtr input,
+                                                                      std::shared_ptr<Shader> shader,
+                                                                      std::string outputFile)
 {
     if (input == nullptr)
     {
         Log::Error("[PanoramaSephere.SaveImageWithShaderEquirectangular] Input texture is null");
-        co_return;
+        co_return "there is no picture to rewrite";
     }
     if (shader == nullptr)
     {
         Log::Error("[PanoramaSephere.SaveImageWithShaderEquirectangular] No equirectangular shader is set");
         input->Destroy();
-        co_return;
+        co_return "there is no output shader";
     }
     constexpr int resolution = 2048;
+    bool transpose = input->GetWidth() < input->GetHeight();
     input->SetWrapMode(TextureWrapMode::Clamp);
     input->SetFilterMode(FilterMode::Trilinear);
     input->Apply();
@@ -282,25 +311,78 @@ Task<> PanoramaSephere::SaveImageWithShaderEquirectangular(TexturePtr input, std
     target->SetWrapMode(TextureWrapMode::Clamp);
     target->SetGenerateMipmaps(true);
     Material material(shader, "EquirectangularOutput");
-    if (input->GetWidth() < input->GetHeight())
+    if (transpose)
     {
         material.SetInt("_isTranspose", 1);
     }
     co_await NextFrame{};
-    FullScreenPass::Draw(input.get(), target.get(), &material);
+    // The output pass samples one texel per pixel; a larger picture (the usual 5.7K to 8K camera
+    // picture) would alias, so it is first filtered down to the size the pass reads it at.
+    std::shared_ptr<RenderTexture> scratch;
+    std::shared_ptr<RenderTexture> smaller =
+        transpose ? Downscale(*input, resolution, resolution * 2, false, scratch)
+                  : Downscale(*input, resolution * 2, resolution, true, scratch);
+    FullScreenPass::Draw(smaller != nullptr ? static_cast<Texture*>(smaller.get()) : input.get(),
+                         target.get(), &material);
     co_await NextFrame{};
     PanoramaManager::TexturePtr readBack =
         PanoramaManager::Instance()->GetRTPixels(*target, Rect(0, 0, resolution * 2, resolution));
     std::vector<std::uint8_t> jpeg = readBack->EncodeToJPG(100);
     RenderTexture::SetActive(nullptr);
     target->Destroy();
+    // Destroyed only once the pass that reads them is read back.
+    for (const std::shared_ptr<RenderTexture>& made : {smaller, scratch})
+    {
+        if (made != nullptr)
+        {
+            made->Destroy();
+        }
+    }
+    std::string failure;
     if (jpeg.empty() || !WriteWholeFile(outputFile, jpeg))
     {
         Log::Error("[PanoramaSephere.SaveImageWithShaderEquirectangular] Can not write " + outputFile);
+        failure = "the picture can not be written";
     }
     readBack->Destroy();
     RenderTexture::SetActive(nullptr);
     input->Destroy();
+    co_return failure;
+}
+
+std::shared_ptr<RenderTexture> PanoramaSephere::Downscale(Texture& input, int maxWidth, int maxHeight,
+                                                          bool wrapAcross,
+                                                          std::shared_ptr<RenderTexture>& scratch)
+{
+    int width = std::min(input.GetWidth(), maxWidth);
+    int height = std::min(input.GetHeight(), maxHeight);
+    if (width == input.GetWidth() && height == input.GetHeight())
+    {
+        return nullptr;
+    }
+    std::shared_ptr<Shader> shader = Shader::Find("Downscale");
+    if (shader == nullptr)
+    {
+        Log::Error(
+            "[PanoramaSephere.Downscale] The downscale shader is missing; the picture is read as it is");
+        return nullptr;
+    }
+    // Across first, then up: two passes of one filter each instead of one of their product.
+    auto across = std::make_shared<RenderTexture>(width, input.GetHeight(), 0, "DownscaleAcross");
+    Material horizontal(shader, "DownscaleAcross");
+    horizontal.SetFloat("_Horizontal", 1.0f);
+    horizontal.SetFloat("_OutputSize", static_cast<float>(width));
+    horizontal.SetFloat("_Wrap", wrapAcross ? 1.0f : 0.0f);
+    FullScreenPass::Draw(&input, across.get(), &horizontal);
+    auto result = std::make_shared<RenderTexture>(width, height, 0, "DownscaleUp");
+    result->SetWrapMode(TextureWrapMode::Clamp);
+    Material vertical(shader, "DownscaleUp");
+    vertical.SetFloat("_Horizontal", 0.0f);
+    vertical.SetFloat("_OutputSize", static_cast<float>(height));
+    vertical.SetFloat("_Wrap", wrapAcross ? 0.0f : 1.0f);
+    FullScreenPass::Draw(across.get(), result.get(), &vertical);
+    scratch = across;
+    return result;
 }
 
 Task<PanoramaSephere::TexturePtr> PanoramaSephere::ResizeImage(int width, int height, TexturePtr input)

@@ -11,6 +11,7 @@
 
 #include "engine/graphics/CameraSkybox.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/runtime/Task.h"
@@ -26,6 +27,8 @@ public:
     using RatioCallback = std::function<void(float)>;
     using CompleteCallback = std::function<void()>;
     using PathCallback = std::function<void(std::string)>;
+    // Told why no 4096 x 2048 picture was written, before the path callback runs.
+    using FailureCallback = std::function<void(std::string)>;
 
     // Scene settings.
     void SetShaderCubeMap(std::shared_ptr<Engine::Shader> shader) { mShaderCubeMap = std::move(shader); }
@@ -51,12 +54,16 @@ public:
                                           CompleteCallback onComplete);
     Engine::Task<> ChangePanorama(TexturePtr picture, RatioCallback onRatio, CompleteCallback onComplete);
 
-    // Rewrites the picture at the path, in place, as a 4096 x 2048 JPEG at quality 100.
-    void OutputFileWithShader(const std::string& path, PathCallback onDone);
-    Engine::Task<> OutPutFileWithShader(std::string path, PathCallback onDone);
-    Engine::Task<> SaveImageWithShaderEquirectangular(TexturePtr input,
-                                                      std::shared_ptr<Engine::Shader> shader,
-                                                      std::string outputFile);
+    // Rewrites the picture at the path, in place, as a 4096 x 2048 JPEG at quality 100. When
+    // that fails the file stays as it was, onFailed hears why, and onDone still gets the path.
+    void OutputFileWithShader(const std::string& path, PathCallback onDone,
+                              FailureCallback onFailed = nullptr);
+    Engine::Task<> OutPutFileWithShader(std::string path, PathCallback onDone,
+                                        FailureCallback onFailed = nullptr);
+    // Yields the empty text once the file is written, otherwise why it was not.
+    Engine::Task<std::string> SaveImageWithShaderEquirectangular(TexturePtr input,
+                                                                 std::shared_ptr<Engine::Shader> shader,
+                                                                 std::string outputFile);
     // Yields the input drawn into a width x height texture.
     Engine::Task<TexturePtr> ResizeImage(int width, int height, TexturePtr input);
 
@@ -64,6 +71,12 @@ public:
     Engine::Task<> ReleaseAsync();
 
 private:
+    // The picture filtered down to fit maxWidth x maxHeight; null when it fits already. The stored
+    // axis that goes round the viewer wraps: across, unless the picture is stored transposed.
+    // The intermediate texture is handed out in `scratch`, for the caller to destroy.
+    static std::shared_ptr<Engine::RenderTexture> Downscale(Engine::Texture& input, int maxWidth,
+                                                            int maxHeight, bool wrapAcross,
+                                                            std::shared_ptr<Engine::RenderTexture>& scratch);
     std::shared_ptr<Engine::Material> MaterialOf(const Engine::Ref<Engine::CameraSkybox>& skybox) const;
 
     std::shared_ptr<Engine::Shader> mShaderCubeMap;  // kept for the scene; unused by code

@@ -324,7 +324,7 @@ void ResourcesManager::AddCache(const std::string& resourceName, std::shared_ptr
     mMapNameToResources.emplace(resourceName, std::move(resource));
 }
 
-void ResourcesManager::ReleaseAll() { StartTask(UnloadAllAsset()); }
+Engine::TaskHandle ResourcesManager::ReleaseAll() { return StartTask(UnloadAllAsset()); }
 
 Engine::Task<> ResourcesManager::UnloadAllAsset()
 {

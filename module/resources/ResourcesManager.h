@@ -199,7 +199,8 @@ public:
     void AddCache(const std::string& resourceName, std::shared_ptr<Engine::Asset> resource);
     bool IsCache(const std::string& name) const { return mMapNameToResources.count(name) != 0; }
 
-    void ReleaseAll();
+    // The returned handle tells when both caches are empty.
+    Engine::TaskHandle ReleaseAll();
     Engine::Task<> UnloadAllAsset();
     void Unload(const std::shared_ptr<Engine::Asset>& resource);
 

@@ -104,12 +104,9 @@ void APIManager::Initialize(const std::string& data)
                 throw Quorvane::Engine::JsonError(std::string("The given key '") + keys[i] +
                                                   "' was not present in the dictionary.");
             }
+            // A null member read as text is the empty text, as everywhere else a record is read.
             std::optional<std::string> text = JsonRead::AsText(info.at(keys[i]));
-            if (!text)
-            {
-                throw Quorvane::Engine::JsonError(std::string("The value of key '") + keys[i] + "' is null.");
-            }
-            *fields[i] = std::move(*text);
+            *fields[i] = text ? std::move(*text) : std::string();
         }
     }
     catch (const std::exception& error)

@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -74,6 +75,27 @@ TEST_F(GraphicsStepsGLTest, ShowThenScreenshotWritesTheViewAtTheScreenSize)
     // The default camera looks ahead (+z): the centre of the view shows the front's colour.
     Color centre = Color::Lerp(view.GetPixel(47, 23), view.GetPixel(48, 24), 0.5f);
     EXPECT_LT(TestSupport::ColorDistance(centre, TestSupport::DirectionColor(Vector3::Forward())), 0.05f);
+
+    // Every pixel shows the direction its ray looks along (a 60 degree vertical field of view,
+    // rows counted from the bottom), so a mirrored, upside-down or turned view fails.
+    float halfHeight = std::tan(30.0f * 3.14159265f / 180.0f);
+    float aspect = 96.0f / 48.0f;
+    int wrong = 0;
+    for (int y = 2; y < 48; y += 5)
+    {
+        for (int x = 2; x < 96; x += 5)
+        {
+            Vector3 ray((2.0f * (x + 0.5f) / 96.0f - 1.0f) * halfHeight * aspect,
+                        (2.0f * (y + 0.5f) / 48.0f - 1.0f) * halfHeight, 1.0f);
+            float distance = TestSupport::ColorDistance(view.GetPixel(x, y), TestSupport::DirectionColor(ray));
+            wrong += distance < 0.06f ? 0 : 1;
+            EXPECT_LT(distance, 0.06f) << "pixel " << x << ", " << y;
+            if (wrong > 5)
+            {
+                return;
+            }
+        }
+    }
 }
 
 TEST_F(GraphicsStepsGLTest, StepsWithoutAPathAreRefused)

@@ -2,9 +2,16 @@
 // screen, the back key and the host's screen handed back; and the on-screen back button tapped
 // through the event router.
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
 #include <sstream>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +77,16 @@ std::vector<nlohmann::json> BridgeCalls(const PlayerRun& run, const std::string&
     return calls;
 }
 
+int CountLog(const PlayerRun& run, const std::string& text)
+{
+    int count = 0;
+    for (const auto& line : run.lines)
+    {
+        count += line.value("text", "") == text ? 1 : 0;
+    }
+    return count;
+}
+
 long long FrameOf(const PlayerRun& run, const std::string& text)
 {
     for (const auto& line : run.lines)
@@ -80,6 +97,80 @@ long long FrameOf(const PlayerRun& run, const std::string& text)
         }
     }
     return -1;
+}
+
+std::string LivingRoomPicture()
+{
+    return TourFolder() + "/device/Quorvane/.FolderList/TourMaple01/HighQuality/TourLiving.jpg";
+}
+
+std::unique_ptr<Quorvane::Engine::Texture2D> DecodeFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto picture =
+        std::make_unique<Quorvane::Engine::Texture2D>(2, 2, Quorvane::Engine::TextureFormat::RGBA32, false);
+    return picture->LoadImage(bytes) ? std::move(picture) : nullptr;
+}
+
+// How far the screenshot is from the panorama seen by a level camera with a 60 degree vertical
+// field of view turned by `yaw` degrees (engine frame: +z ahead, positive yaw turns right): the
+// mean largest channel difference over a grid of pixels. `mirror` looks at the picture mirrored
+// left to right, the view a wrongly wound sky would give; `upsideDown` compares the screenshot
+// turned by 180 degrees.
+float ViewError(Quorvane::Engine::Texture2D& shot, Quorvane::Engine::Texture2D& panorama, float yaw,
+                bool mirror = false, bool upsideDown = false)
+{
+    using Quorvane::Engine::Color;
+    const float pi = 3.14159265f;
+    float halfHeight = std::tan(30.0f * pi / 180.0f);
+    float aspect = static_cast<float>(shot.GetWidth()) / static_cast<float>(shot.GetHeight());
+    float turn = yaw * pi / 180.0f;
+    double sum = 0.0;
+    int count = 0;
+    for (int y = 18; y < shot.GetHeight(); y += 36)
+    {
+        for (int x = 16; x < shot.GetWidth(); x += 32)
+        {
+            // Rows of a decoded picture count from the bottom.
+            float cx = (2.0f * (x + 0.5f) / shot.GetWidth() - 1.0f) * halfHeight * aspect;
+            float cy = (2.0f * (y + 0.5f) / shot.GetHeight() - 1.0f) * halfHeight;
+            float dx = cx * std::cos(turn) + std::sin(turn);
+            float dz = -cx * std::sin(turn) + std::cos(turn);
+            float length = std::sqrt(dx * dx + cy * cy + dz * dz);
+            float u = 0.5f + std::atan2(dx, dz) / (2.0f * pi);
+            float v = 0.5f + std::asin(cy / length) / pi;
+            u = mirror ? 1.0f - u : u;
+            u -= std::floor(u);
+            Color expected = panorama.GetPixelBilinear(u, v);
+            Color seen = upsideDown ? shot.GetPixel(shot.GetWidth() - 1 - x, shot.GetHeight() - 1 - y)
+                                    : shot.GetPixel(x, y);
+            sum += std::max({std::abs(seen.r - expected.r), std::abs(seen.g - expected.g),
+                             std::abs(seen.b - expected.b)});
+            ++count;
+        }
+    }
+    return static_cast<float>(sum / count);
+}
+
+// The screenshot shows the panorama for the rig's yaw, and is clearly closer to it than to a view
+// turned by 20 or 180 degrees, mirrored or upside down.
+void ExpectTheViewAtYaw(const std::string& screenshot, float yaw)
+{
+    std::unique_ptr<Quorvane::Engine::Texture2D> shot = DecodeFile(screenshot);
+    std::unique_ptr<Quorvane::Engine::Texture2D> panorama = DecodeFile(LivingRoomPicture());
+    ASSERT_NE(shot, nullptr) << "no screenshot";
+    ASSERT_NE(panorama, nullptr);
+    ASSERT_EQ(shot->GetWidth(), 1280);
+    ASSERT_EQ(shot->GetHeight(), 720);
+    float error = ViewError(*shot, *panorama, yaw);
+    EXPECT_LT(error, 0.05f) << "the view is not the panorama at yaw " << yaw;
+    for (float wrong : {yaw - 20.0f, yaw + 20.0f, yaw + 180.0f})
+    {
+        EXPECT_GT(ViewError(*shot, *panorama, wrong), error * 2.0f + 0.02f) << "yaw " << wrong;
+    }
+    EXPECT_GT(ViewError(*shot, *panorama, yaw, true), error * 2.0f + 0.02f) << "mirrored";
+    EXPECT_GT(ViewError(*shot, *panorama, yaw, false, true), error * 2.0f + 0.02f) << "upside down";
 }
 
 }  // namespace
@@ -129,6 +220,25 @@ TEST(SampleTourGLTest, ThePreviewRequestShowsThePanoramaAndTheBackKeyHandsTheScr
         }
     }
     EXPECT_GT(brightest - darkest, 0.3f) << "the screenshot is flat";
+    // The living room's stored default rotation, yaw 90 in the web viewer's frame, is yaw 0 here.
+    ExpectTheViewAtYaw(ScreenshotPath(), 0.0f);
+    std::filesystem::remove(ScreenshotPath());
+}
+
+TEST(SampleTourGLTest, TheViewTurnsToThePanoramasDefaultRotation)
+{
+    // Stored yaw y in the web viewer's frame is yaw 90 - y here: 30 gives 60, -45 gives 135.
+    for (auto [stored, yaw] : {std::pair{"30.0", 60.0f}, std::pair{"-45.0", 135.0f}})
+    {
+        SCOPED_TRACE(stored);
+        std::filesystem::remove(ScreenshotPath());
+        PlayerRun run = RunPlayerScript(TourScript("\"panoramaRotation\":{\"x\":0.0,\"y\":90.0,\"z\":0.0}",
+                                                   std::string("\"panoramaRotation\":{\"x\":0.0,\"y\":") +
+                                                       stored + ",\"z\":0.0}"),
+                                        "--data " + DeviceCopy());
+        ASSERT_EQ(run.status, 0) << run.errors;
+        ExpectTheViewAtYaw(ScreenshotPath(), yaw);
+    }
     std::filesystem::remove(ScreenshotPath());
 }
 
@@ -176,4 +286,186 @@ TEST(SampleTourGLTest, APictureTheHostSavedIsRewrittenAndTheHostToldWhereItIs)
                          "[MainController.OnReceivePhotoBlurCommand] Final path = " + picture.string(),
                          "sucSaveWebPhoto"}));
     std::filesystem::remove(picture);
+}
+
+TEST(SampleTourGLTest, LeavingVrByTheBackKeyTakesTheVrEntryOffTheBackStack)
+{
+    // Whichever road leaves VR, the next back leaves the preview.
+    PlayerRun run = RunPlayerScript(
+        TourScript("{\"seconds\": 3}",
+                   "{\"seconds\": 1.5}\n{\"click\": \"Canvas/Preview/ButtonControl/ButtonEnterVR\"}\n"
+                   "{\"seconds\": 2}\n{\"key\": \"escape\"}\n{\"frames\": 5}") +
+            "{\"host\": \"OnBackToNative\", \"arg\": \"\"}\n{\"frames\": 3}\n",
+        "--data " + DeviceCopy());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(run.With("error").empty());
+    EXPECT_EQ(CountLog(run, "[MainController.OnEnterVR]"), 1);
+    EXPECT_EQ(CountLog(run, "[MainController.OnLeaveVR]"), 1);
+    std::vector<nlohmann::json> hide = BridgeCalls(run, "hideZentilFragment");
+    ASSERT_EQ(hide.size(), 1u);
+    // The first back after the escape leaves the preview; the second finds the stack empty.
+    EXPECT_LT(FrameOf(run, "[MainController.OnLeavePreview]"),
+              FrameOf(run, "[BackStateController.Pop] State stack is empty"));
+    EXPECT_EQ(CountLog(run, "[MainController.OnLeavePreview]"), 1);
+    std::filesystem::remove(ScreenshotPath());
+}
+
+TEST(SampleTourGLTest, TheFallbackAfterAGoodPreviewStartsFromTheDefaultInterface)
+{
+    PlayerRun run = RunPlayerScript(
+        TourScript() +
+            "{\"host\": \"OnPhotoPick\", \"arg\": \"not a request\"}\n{\"seconds\": 1.5}\n"
+            "{\"dump\": \"scene\"}\n"
+            "{\"click\": \"Canvas/Preview/ButtonControl/ButtonEditImage\"}\n{\"frames\": 3}\n",
+        "--data " + DeviceCopy());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(run.With("error").empty());
+    // The empty preview has no VR button and no editor buttons, and edit-image asks for a local edit.
+    std::vector<nlohmann::json> dumps = run.With("objects");
+    ASSERT_EQ(dumps.size(), 1u);
+    auto activeOf = [&dumps](const std::string& name) {
+        std::function<const nlohmann::json*(const nlohmann::json&)> find =
+            [&](const nlohmann::json& list) -> const nlohmann::json* {
+            for (const auto& entry : list)
+            {
+                if (entry["name"] == name)
+                {
+                    return &entry;
+                }
+                if (const nlohmann::json* found =
+                        entry.contains("children") ? find(entry["children"]) : nullptr)
+                {
+                    return found;
+                }
+            }
+            return nullptr;
+        };
+        const nlohmann::json* entry = find(dumps[0]["objects"]);
+        EXPECT_NE(entry, nullptr) << name;
+        return entry != nullptr && (*entry)["active"].get<bool>();
+    };
+    EXPECT_FALSE(activeOf("ButtonEnterVR"));
+    EXPECT_FALSE(activeOf("FunctionButtons"));
+    EXPECT_TRUE(activeOf("ButtonEditImage"));
+    std::vector<std::string> events;
+    for (const auto& line : BridgeCalls(run, "sendEventToListener"))
+    {
+        events.push_back(nlohmann::json::parse(line["bridge"]["args"][0].get<std::string>())["action"]);
+    }
+    EXPECT_EQ(events, std::vector<std::string>{"editImage"});
+    std::filesystem::remove(ScreenshotPath());
+}
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TEST(SampleTourGLTest, ARewriteThatFailsIsToldBeforeTheAnswerAndLeavesTheFileAsItWas)
+{
+    namespace fs = std::filesystem;
+    fs::path folder = fs::temp_directory_path() / ("rewrite-failures-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::string good = TourFolder() + "/device/Quorvane/.FolderList/TourMaple01/HighQuality/TourCourt.jpg";
+    fs::copy_file(good, folder / "good.jpg");
+    fs::create_directory(folder / "folder.jpg");
+    ASSERT_EQ(::mkfifo((folder / "fifo.jpg").c_str(), 0600), 0);
+    fs::create_symlink(folder / "good.jpg", folder / "link.jpg");
+    std::ofstream(folder / "text.jpg") << "not a picture";
+    std::string cmyk = (folder / "cmyk.jpg").string();
+    ASSERT_EQ(std::system(("convert '" + good + "' -colorspace CMYK '" + cmyk + "'").c_str()), 0);
+    struct Case
+    {
+        std::string name;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"missing.jpg", "the picture does not exist"},
+        {"folder.jpg", "the path is not a regular picture file"},
+        {"fifo.jpg", "the path is not a regular picture file"},
+        {"link.jpg", "the path is not a regular picture file"},
+        {"text.jpg", "the picture does not decode"},
+        {"cmyk.jpg", "the picture does not decode"},
+    };
+    std::map<std::string, std::string> before;
+    std::string script = "{\"frames\":1}\n";
+    for (const Case& c : cases)
+    {
+        std::string path = (folder / c.name).string();
+        if (fs::is_regular_file(fs::symlink_status(path)))
+        {
+            before[path] = ReadAll(path);
+        }
+        script += "{\"host\":\"OnPictureSaved\",\"arg\":\"" + path + "\"}\n{\"seconds\":1}\n";
+    }
+    PlayerRun run = RunPlayerScript(script);
+    ASSERT_EQ(run.status, 0) << run.errors;
+
+    // Per path, what the host heard, in order.
+    std::map<std::string, std::vector<std::string>> heard;
+    for (const auto& line : run.With("bridge"))
+    {
+        const auto& bridge = line["bridge"];
+        if (bridge["method"] == "sucSaveWebPhoto")
+        {
+            heard[bridge["args"][0].get<std::string>()].push_back("sucSaveWebPhoto");
+        }
+        else if (bridge["method"] == "sendEventToListener")
+        {
+            auto event = nlohmann::json::parse(bridge["args"][0].get<std::string>());
+            EXPECT_EQ(event["action"], "savePhotoFailed");
+            heard[event["params"]["path"].get<std::string>()].push_back(event["params"]["reason"]);
+        }
+    }
+    for (const Case& c : cases)
+    {
+        std::string path = (folder / c.name).string();
+        SCOPED_TRACE(path);
+        EXPECT_EQ(heard[path], (std::vector<std::string>{c.reason, "sucSaveWebPhoto"}));
+    }
+    for (const auto& [path, bytes] : before)
+    {
+        EXPECT_EQ(ReadAll(path), bytes) << path << " was changed";
+    }
+    EXPECT_EQ(ReadAll(folder / "good.jpg"), ReadAll(good)) << "the link's target was changed";
+    EXPECT_TRUE(fs::is_symlink(folder / "link.jpg"));
+    fs::remove_all(folder);
+}
+
+TEST(SampleTourGLTest, ARewriteIntoAFolderThatCanNotBeWrittenIsAFailure)
+{
+    namespace fs = std::filesystem;
+    fs::path folder = fs::temp_directory_path() / ("rewrite-full-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy_file(TourFolder() + "/device/Quorvane/.FolderList/TourMaple01/HighQuality/TourCourt.jpg",
+                  folder / "saved.jpg");
+    std::string original = ReadAll(folder / "saved.jpg");
+    // A file of the same name as the rewrite's temporary: the write fails as on a full or
+    // read-only disk, for any user.
+    fs::create_directory(folder / "saved.jpg.writing");
+    fs::create_directory(folder / "saved.jpg.writing" / "held");
+    std::string path = (folder / "saved.jpg").string();
+    PlayerRun run = RunPlayerScript("{\"frames\":1}\n{\"host\":\"OnPictureSaved\",\"arg\":\"" + path +
+                                    "\"}\n{\"seconds\":2}\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<std::string> order;
+    for (const auto& line : run.With("bridge"))
+    {
+        order.push_back(line["bridge"]["method"].get<std::string>() + " " +
+                        line["bridge"]["args"][0].get<std::string>());
+    }
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(order[order.size() - 2],
+              "sendEventToListener {\"action\":\"savePhotoFailed\",\"params\":{\"path\":\"" + path +
+                  "\",\"reason\":\"the picture can not be written\"}}");
+    EXPECT_EQ(order.back(), "sucSaveWebPhoto " + path);
+    EXPECT_EQ(ReadAll(folder / "saved.jpg"), original);
+    fs::remove_all(folder);
 }

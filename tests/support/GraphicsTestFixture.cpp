@@ -60,7 +60,9 @@ std::shared_ptr<Texture2D> MakeDirectionPicture(int width, int height, bool tran
             }
             if (transpose)
             {
-                picture->SetPixel(y, x, color);
+                // A plain transpose about the top-left corner (ImageMagick's -transpose); pixel
+                // rows here count from the bottom.
+                picture->SetPixel(height - 1 - y, width - 1 - x, color);
             }
             else
             {

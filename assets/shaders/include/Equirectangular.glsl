@@ -26,9 +26,10 @@ vec4 SampleEquirectangular(sampler2D picture, vec2 uv, float latitude, bool tran
     vec2 size = vec2(textureSize(picture, 0));
     if (transpose)
     {
-        uv = uv.yx;
-        dx = dx.yx;
-        dy = dy.yx;
+        // A plain transpose of the landscape picture (see README.md).
+        uv = vec2(1.0) - uv.yx;
+        dx = -dx.yx;
+        dy = -dy.yx;
     }
     float footprint = max(length(dx * size), length(dy * size));
     return textureLod(picture, uv, log2(max(footprint, 1e-6)));

@@ -47,9 +47,12 @@ TEST_F(FullScreenPassGLTest, DrawsThroughAMaterialWithoutKeepingTheSource)
     EXPECT_EQ(material.GetMainTexture(), nullptr);
     Texture2D pixels(4, 4, TextureFormat::RGBA32, false);
     pixels.ReadPixels(Rect(0, 0, 4, 4), 0, 0);
-    // Read transposed: the source's columns become the target's rows.
-    EXPECT_EQ(pixels.GetPixel(3, 0), Color::Red());
-    EXPECT_EQ(pixels.GetPixel(0, 3), Color::Green());
+    // Read as a plain transpose: the source's first column is the target's top row, its last
+    // column the bottom row (rows here count from the bottom).
+    EXPECT_EQ(pixels.GetPixel(0, 3), Color::Red());
+    EXPECT_EQ(pixels.GetPixel(3, 3), Color::Red());
+    EXPECT_EQ(pixels.GetPixel(0, 0), Color::Green());
+    EXPECT_EQ(pixels.GetPixel(3, 0), Color::Green());
 }
 
 TEST_F(FullScreenPassGLTest, RefusesAMaterialWithoutShader)

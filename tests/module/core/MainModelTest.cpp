@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/graphics/GraphicsStats.h"
+#include "engine/graphics/Texture2D.h"
 #include "engine/net/NetworkSession.h"
 #include "module/core/commands/NotifyModuleRefreshProfileCommand.h"
 #include "module/core/commands/NotifyModuleScanCommand.h"
+#include "module/resources/ResourcesManager.h"
 #include "tests/module/core/MainModelTestFixture.h"
 #include "tests/support/TestHttpServer.h"
 
@@ -553,6 +556,65 @@ TEST_F(MainModelTest, TheAccessTokenNeverReachesALogLine)
     EXPECT_FALSE(AnyLogHas("r:9f3c2a"));
     EXPECT_TRUE(AnyLogHas("\\\"Quorvane-Token\\\":\\\"***\\\""));
     EXPECT_TRUE(AnyLogHas("\\\"Quorvane-Token-Type\\\":\\\"Bearer\\\""));
+}
+
+// A day of listings: 200 previews over 5 buildings, each with its own thumbnails and marker
+// photos, really downloaded. Once every building was seen, the image caches and the pixels they
+// hold must not grow: what the previous building loaded goes when the next one is previewed.
+TEST_F(MainModelTest, PreviewingManyBuildingsKeepsTheImageCacheFlat)
+{
+    Quorvane::Engine::Texture2D picture(16, 16, Quorvane::Engine::TextureFormat::RGB24, false);
+    std::vector<std::uint8_t> bytes = picture.EncodeToPNG();
+    std::string png(bytes.begin(), bytes.end());
+    Quorvane::Tests::TestHttpServer server;
+    server.On("GET", "*",
+              [png](const Quorvane::Tests::RecordedRequest&) { return Quorvane::Tests::TestReply{200, png, "image/png"}; });
+    mServer = server.BaseUrl();
+    Quorvane::Engine::NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(1));
+    mServices->mImageFrames = -1;
+    // Building n: its own id and its own image addresses.
+    auto building = [&](int n) {
+        std::string request = Request("preview.json");
+        std::string id = "Bq7LmK2xP" + std::to_string(n);
+        for (auto [from, to] : {std::pair<std::string, std::string>{"Bq7LmK2xPa", id},
+                                {mServer + "/", mServer + "/" + id + "/"}})
+        {
+            for (std::size_t at = 0; (at = request.find(from, at)) != std::string::npos; at += to.size())
+            {
+                request.replace(at, from.size(), to);
+            }
+        }
+        return request;
+    };
+    using Quorvane::Engine::GraphicsStats;
+    using Quorvane::Module::ResourcesManagement::ResourcesManager;
+    struct Held
+    {
+        std::size_t handlers, cached;
+        std::int64_t textures, gpu, cpu;
+        bool operator==(const Held&) const = default;
+    };
+    auto held = [] {
+        ResourcesManager* cache = ResourcesManager::Instance();
+        return Held{cache->GetHandlerCount(), cache->GetCachedCount(), GraphicsStats::LiveTextures(),
+                    GraphicsStats::GpuBytes(), GraphicsStats::CpuBytes()};
+    };
+    std::vector<Held> firstRound;
+    for (int i = 0; i < 200; ++i)
+    {
+        Opened opened = Open(building(i % 5));
+        ASSERT_EQ(opened.uid, "PnLiving01") << "request " << i;
+        Held now = held();
+        ASSERT_GT(now.cached, 0u);
+        if (i < 5)
+        {
+            firstRound.push_back(now);
+            continue;
+        }
+        ASSERT_EQ(now, firstRound[i % 5]) << "request " << i << ": " << now.handlers << " handlers, "
+                                          << now.cached << " cached, " << now.textures << " textures";
+    }
+    Quorvane::Engine::NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(0));
 }
 
 }  // namespace

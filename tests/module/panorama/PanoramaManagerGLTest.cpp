@@ -4,6 +4,7 @@
 
 #include "engine/graphics/Environment.h"
 #include "engine/graphics/GraphicsStats.h"
+#include "engine/runtime/PackagedResources.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/module/panorama/PanoramaTestFixture.h"
 
@@ -77,28 +78,32 @@ const Vector3 kListDirections[] = {Vector3::Left(), Vector3::Right(), Vector3::U
 
 TEST_F(PanoramaManagerGLTest, ListsFolderFilesInNumericOrderWithDoubleSlashes)
 {
+    // Digits in the folder path (device paths, building ids) must not decide the order.
+    std::filesystem::path digits = mFolder / "storage" / "emulated" / "0" / "TourMaple01";
+    std::filesystem::create_directories(digits);
+    std::string folder = digits.string();
     for (const char* name : {"pano10.jpg", "pano9.jpg", "pano1.jpg", "pano9.jpg.meta"})
     {
-        WriteBytes(PathOf(name), {1});
+        WriteBytes(folder + "/" + name, {1});
     }
-    std::filesystem::create_directory(mFolder / "sub12");
-    std::string folder = mFolder.string();
+    std::filesystem::create_directory(digits / "sub12");
     std::vector<std::string> listed = mManager->GetSortedFilePathListFromFolderPath(folder);
     EXPECT_EQ(listed, (std::vector<std::string>{folder + "//pano1.jpg", folder + "//pano9.jpg",
                                                 folder + "//pano10.jpg"}));
     EXPECT_TRUE(Logs().Has(std::string(kOrigin) + "FolderPath: " + folder));
     EXPECT_TRUE(Logs().Has(std::string(kOrigin) + "All file count: 4"));
 
-    // Without numbers the paths fall back to text order.
-    std::filesystem::remove_all(mFolder);
-    std::filesystem::create_directories(mFolder / "plain");
-    std::string plain = (mFolder / "plain").string();
-    for (const char* name : {"b.jpg", "a.jpg", "C.jpg"})
+    // Without numbers in the names they list in text order, whatever order the folder holds them.
+    std::filesystem::path plainFolder = mFolder / "storage" / "emulated" / "0" / "Tour02";
+    std::filesystem::create_directories(plainFolder);
+    std::string plain = plainFolder.string();
+    for (const char* name : {"e.png", "b.png", "f.png", "a.png", "D.png", "c.png"})
     {
         WriteBytes(plain + "/" + name, {1});
     }
     EXPECT_EQ(mManager->GetSortedFilePathListFromFolderPath(plain),
-              (std::vector<std::string>{plain + "//a.jpg", plain + "//b.jpg", plain + "//C.jpg"}));
+              (std::vector<std::string>{plain + "//a.png", plain + "//b.png", plain + "//c.png",
+                                        plain + "//D.png", plain + "//e.png", plain + "//f.png"}));
     EXPECT_TRUE(mManager->GetSortedFilePathListFromFolderPath(PathOf("missing")).empty());
 }
 
@@ -230,6 +235,60 @@ TEST_F(PanoramaManagerGLTest, OnePictureBecomesASixSidedSkyThatShowsIt)
         target.reset();
         Environment::SetSkybox(nullptr);
     }
+}
+
+TEST_F(PanoramaManagerGLTest, APictureTransposedByAnotherToolShowsTheSameSky)
+{
+    // Made outside the module, so the test does not restate the shader's reading of it.
+    std::string path = WriteTransposedByImageMagick("tall.png", 512, 256);
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto picture = std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA32, true);
+    ASSERT_TRUE(picture->LoadImage(bytes));
+    ASSERT_EQ(picture->GetWidth(), 256);
+    ASSERT_EQ(picture->GetHeight(), 512);
+    auto target = SixSided();
+    bool done = false;
+    mManager->StartTask(mManager->SetTextureToSky(picture, mFaceShader, target, [&] { done = true; }));
+    ASSERT_TRUE(RunUntilDone([&] { return done; }));
+    for (Vector3 euler : {Vector3(0, 0, 0), Vector3(0, 90, 0), Vector3(0, 200, 0), Vector3(-80, 30, 0),
+                          Vector3(70, -45, 0), Vector3(20, 160, 0)})
+    {
+        Quaternion rotation = Quaternion::Euler(euler);
+        Color expected = TestSupport::DirectionColor(rotation * Vector3::Forward());
+        EXPECT_LT(TestSupport::ColorDistance(SkyColor(*target, rotation), expected), kTolerance)
+            << euler.x << ", " << euler.y;
+    }
+}
+
+TEST_F(PanoramaManagerGLTest, TheCardboardViewLeavesTheEnvironmentOnTheLeftEye)
+{
+    auto picture = MakeFullStereoPicture();
+    std::string path = PathOf("stereo.jpg");
+    WriteBytes(path, picture->EncodeToJPG(90));
+    picture.reset();
+    auto* left = GetScene().CreateObject("LeftEye")->AddComponent<CameraSkybox>();
+    auto* right = GetScene().CreateObject("RightEye")->AddComponent<CameraSkybox>();
+    auto task = mManager->StartTask(
+        mManager->StartSetCardboardView(path, nullptr, mFaceShader, left, right, SixSided()));
+    ASSERT_TRUE(RunUntilDone([&] { return !task.IsRunning(); }));
+    ASSERT_NE(left->GetMaterial(), right->GetMaterial());
+    EXPECT_EQ(Environment::GetSkybox(), left->GetMaterial());
+}
+
+TEST_F(PanoramaManagerGLTest, FreeMemoryUnloadsPackagedAssetsNobodyHolds)
+{
+    std::filesystem::create_directories(mFolder / "assets" / "resources");
+    WriteColorPicture("assets/resources/Spare.png", Color::FromBytes(9, 9, 9));
+    Application::SetAssetsPath((mFolder / "assets").string());
+    std::int64_t textures = GraphicsStats::LiveTextures();
+    std::weak_ptr<Asset> loaded = PackagedResources::Load("Spare", AssetKind::Texture);
+    ASSERT_FALSE(loaded.expired());
+    EXPECT_EQ(GraphicsStats::LiveTextures(), textures + 1);  // kept for a later load
+    Manager::FreeMemory();
+    EXPECT_TRUE(loaded.expired());
+    EXPECT_EQ(GraphicsStats::LiveTextures(), textures);
+    Application::SetAssetsPath(QUORVANE_ASSETS_DIR);
 }
 
 TEST_F(PanoramaManagerGLTest, TwoByOneIntoSixReadsBackEachFace)

@@ -1,5 +1,8 @@
 #include "module/panorama/PanoramaSephere.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/graphics/Environment.h"
@@ -184,6 +187,56 @@ TEST_F(PanoramaSephereGLTest, FoldersGoThroughTheFaceRouteUnlessTheyHoldOnePictu
     EXPECT_EQ(before->GetTexture("_FrontTex"), front);
 }
 
+TEST_F(PanoramaSephereGLTest, AStereoFolderAfterASinglePictureGivesEachEyeItsOwnFaces)
+{
+    // After a single picture the environment and both eyes share one material.
+    Show(WriteDirectionPicture("pano.jpg", 256, 128));
+    ASSERT_EQ(mLeft->GetMaterial(), mRight->GetMaterial());
+    auto picture = Environment::GetSkybox()->GetMainTexture();
+    std::filesystem::create_directory(mFolder / "stereo");
+    for (int i = 1; i <= 12; ++i)
+    {
+        Texture2D face(4, 4, TextureFormat::RGB24, false);
+        face.Fill(Color::FromBytes(static_cast<std::uint8_t>(20 * i), 0, 0));
+        WriteBytes((mFolder / "stereo" / ("f" + std::to_string(i) + ".png")).string(), face.EncodeToPNG());
+    }
+    Show((mFolder / "stereo").string());
+    auto frontOf = [](const std::shared_ptr<Material>& material) {
+        auto front = std::dynamic_pointer_cast<Texture2D>(material->GetTexture("_FrontTex"));
+        return front != nullptr ? front->GetPixel(1, 1) : Color(0, 0, 0, 0);
+    };
+    ASSERT_NE(mLeft->GetMaterial(), mRight->GetMaterial());
+    EXPECT_EQ(frontOf(mLeft->GetMaterial()), Color::FromBytes(120, 0, 0));   // file 6
+    EXPECT_EQ(frontOf(mRight->GetMaterial()), Color::FromBytes(240, 0, 0));  // file 12
+    EXPECT_EQ(frontOf(Environment::GetSkybox()), Color::FromBytes(120, 0, 0));
+    EXPECT_TRUE(picture->IsDestroyed());  // the single picture went with its material
+}
+
+TEST_F(PanoramaSephereGLTest, SwitchingPicturesAHundredTimesKeepsTexturesFlat)
+{
+    std::string first = WriteDirectionPicture("first.jpg", 256, 128);
+    std::filesystem::create_directory(mFolder / "faces");
+    for (int i = 1; i <= 6; ++i)
+    {
+        WriteColorPicture("faces/f" + std::to_string(i) + ".png", Color::FromBytes(9, 9, 9), 8, 8);
+    }
+    std::string faces = (mFolder / "faces").string();
+    Show(first);
+    Show(faces);
+    RunFrames(2);
+    std::int64_t textures = GraphicsStats::LiveTextures();
+    std::int64_t gpu = GraphicsStats::GpuBytes();
+    std::int64_t cpu = GraphicsStats::CpuBytes();
+    for (int i = 0; i < 100; ++i)
+    {
+        Show(i % 2 == 0 ? first : faces);
+    }
+    RunFrames(2);
+    EXPECT_EQ(GraphicsStats::LiveTextures(), textures);
+    EXPECT_EQ(GraphicsStats::GpuBytes(), gpu);
+    EXPECT_EQ(GraphicsStats::CpuBytes(), cpu);
+}
+
 TEST_F(PanoramaSephereGLTest, EmptyAndMissingPaths)
 {
     int completions = 0;
@@ -228,6 +281,69 @@ TEST_F(PanoramaSephereGLTest, RewritesSavedPicturesAs4096By2048Jpegs)
         }
     }
     EXPECT_FALSE(std::filesystem::exists(PathOf("wide.jpg.writing")));
+}
+
+TEST_F(PanoramaSephereGLTest, ARewriteReadsAPictureTransposedByAnotherTool)
+{
+    std::string path = WriteTransposedByImageMagick("tall.png", 512, 256);
+    std::string heard;
+    mSphere->OutputFileWithShader(path, [&](std::string p) { heard = std::move(p); });
+    ASSERT_TRUE(RunUntilDone([&] { return !heard.empty(); }));
+    auto output = Decode(path);
+    ASSERT_EQ(output->GetWidth(), 4096);
+    for (auto [u, v] :
+         {std::pair{0.5f, 0.5f}, std::pair{0.8f, 0.3f}, std::pair{0.1f, 0.9f}, std::pair{0.3f, 0.6f}})
+    {
+        Color expected = TestSupport::DirectionColor(TestSupport::EquirectangularDirection(u, v));
+        EXPECT_LT(TestSupport::ColorDistance(output->GetPixelBilinear(u, v), expected), kTolerance)
+            << u << ", " << v;
+    }
+}
+
+// A saved 6080 x 3040 picture of a grey pattern finer than the output can hold (a one-pixel
+// checkerboard of two greys): a correct downscale leaves flat grey, aliasing leaves moire.
+TEST_F(PanoramaSephereGLTest, AWiderPictureIsFilteredDownWithoutMoire)
+{
+    for (bool tall : {false, true})
+    {
+        int width = tall ? 3040 : 6080;
+        int height = tall ? 6080 : 3040;
+        Texture2D pattern(width, height, TextureFormat::RGB24, false);
+        std::span<std::uint8_t> pixels = pattern.GetRawData();
+        for (int y = 0; y < height; ++y)
+        {
+            for (int x = 0; x < width; ++x)
+            {
+                std::uint8_t grey = ((x + y) % 2 == 0) ? 64 : 192;
+                std::uint8_t* pixel = &pixels[(static_cast<std::size_t>(y) * width + x) * 3];
+                pixel[0] = pixel[1] = pixel[2] = grey;
+            }
+        }
+        std::string path = PathOf(tall ? "tall.jpg" : "wide.jpg");
+        WriteBytes(path, pattern.EncodeToJPG(100));
+        std::string heard;
+        mSphere->OutputFileWithShader(path, [&](std::string p) { heard = std::move(p); });
+        ASSERT_TRUE(RunUntilDone([&] { return !heard.empty(); }));
+        auto output = Decode(path);
+        ASSERT_EQ(output->GetWidth(), 4096);
+        double sum = 0.0;
+        double squares = 0.0;
+        int count = 0;
+        for (int y = 0; y < 2048; y += 3)
+        {
+            for (int x = 0; x < 4096; x += 3)
+            {
+                double grey = output->GetPixel(x, y).r;
+                sum += grey;
+                squares += grey * grey;
+                ++count;
+            }
+        }
+        double mean = sum / count;
+        double deviation = std::sqrt(std::max(0.0, squares / count - mean * mean));
+        EXPECT_NEAR(mean, 0.5, 0.02) << (tall ? "tall" : "wide");
+        EXPECT_LT(deviation, 0.01) << (tall ? "tall" : "wide") << " deviation " << deviation;
+    }
 }
 
 TEST_F(PanoramaSephereGLTest, AnUndecodableSavedPictureIsLeftAlone)

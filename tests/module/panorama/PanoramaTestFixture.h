@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -66,6 +67,19 @@ protected:
         auto picture = TestSupport::MakeDirectionPicture(width, height, transpose);
         std::string path = PathOf(name);
         WriteBytes(path, picture->EncodeToJPG(95));
+        return path;
+    }
+
+    // A direction-colour picture of width x height transposed by ImageMagick (a plain transpose
+    // about the top-left corner, as a host writing a portrait buffer of it does), as PNG.
+    std::string WriteTransposedByImageMagick(const std::string& name, int width, int height)
+    {
+        std::string landscape = PathOf("landscape-" + name);
+        WriteBytes(landscape, TestSupport::MakeDirectionPicture(width, height)->EncodeToPNG());
+        std::string path = PathOf(name);
+        std::string command = "convert '" + landscape + "' -transpose 'PNG24:" + path + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        std::filesystem::remove(landscape);
         return path;
     }
 

@@ -424,6 +424,17 @@ TEST_F(APIManagerTest, SendRequestTemplateReportsEachOutcome)
     EXPECT_EQ(mServer.RequestCount(), 0u);  // the request without finish callback was never sent
 }
 
+TEST_F(APIManagerTest, InitializeReadsANullMemberAsTheEmptyText)
+{
+    Logs().Clear();
+    Api().Initialize(
+        R"({"Quorvane-User-Id":null,"Quorvane-Token":"t3","Quorvane-Token-Type":null,"url":"http://127.0.0.1:1"})");
+    EXPECT_EQ(Api().GetUserUID(), "");
+    EXPECT_EQ(Api().GetTokenType(), "");
+    EXPECT_EQ(Api().GetServerUrl(), "http://127.0.0.1:1");
+    EXPECT_EQ(Logs().CountPrefix("[APIManager.Initialize] "), 0);
+}
+
 TEST_F(APIManagerTest, InitializeKeepsWhatItReadBeforeAFailureAndNeverLogsTheToken)
 {
     Api().Initialize(R"({"Quorvane-User-Id":"u2","Quorvane-Token":"t2"})");

@@ -152,15 +152,15 @@ void MainModel::OnReceivePreprocessDataCommand(const NotifyModulePreprocessDataC
     std::string flow = ReadText(*map, mKeyFlow);
     if (flow == mKeyFlowCreate)
     {
-        StartLoadingTask(HandleFlowCreateOrAppend(EntryPoint::Create, *map));
+        StartLoadingTask(HandleFlowCreateOrAppend(EntryPoint::Create, std::move(*map)));
     }
     else if (flow == mKeyFlowAppend)
     {
-        StartLoadingTask(HandleFlowCreateOrAppend(EntryPoint::Append, *map));
+        StartLoadingTask(HandleFlowCreateOrAppend(EntryPoint::Append, std::move(*map)));
     }
     else
     {
-        StartLoadingTask(HandleFlowPreview(EntryPoint::Preview, *map));
+        StartLoadingTask(HandleFlowPreview(EntryPoint::Preview, std::move(*map)));
     }
 }
 

@@ -245,6 +245,37 @@ TEST_F(MainModelTest, TextThatIsNotARequestObjectFallsBackWithItsLogLine)
     EXPECT_EQ(mModel->GetUISetting().Entry, MainModel::EntryPoint::Init);
 }
 
+TEST_F(MainModelTest, DeeplyNestedRequestsAndProfilesFallBackWithTheParseFailureLine)
+{
+    std::string deep;
+    for (int i = 0; i < 10000; ++i)
+    {
+        deep += "[";
+    }
+    deep += std::string(10000, ']');
+    Json request = RequestJson("preview.json");
+    std::string text = request.dump();
+    text.insert(text.size() - 1, ",\"extra\":" + deep);
+    Opened opened = Open(text);
+    EXPECT_EQ(opened.path, "");
+    EXPECT_EQ(
+        Logs().CountPrefix("[MainModel.ProcessRawJSON] Occur exception when parsing data. message = JSON "
+                           "nests deeper than 64 levels"),
+        1);
+    // The same inside a string-held value, decoded later by the record reader.
+    request["buildingsData"] = "{\"objectId\":\"B1\",\"x\":" + deep + "}";
+    EXPECT_EQ(Open(request.dump()).path, "");
+    // A profile refresh (the scan entry) keeps the profile it had.
+    const std::string before = mModel->GetUserUID();
+    mBus->QueueEvent(std::make_shared<NotifyModuleScanCommand>("{\"profile\":" + deep + "}"));
+    RunFrames(2);
+    EXPECT_EQ(mModel->GetUserUID(), before);
+    EXPECT_EQ(
+        Logs().CountPrefix("[MainModel.ProcessRawJSON] Occur exception when parsing data. message = JSON "
+                           "nests deeper than 64 levels"),
+        2);
+}
+
 TEST_F(MainModelTest, EveryMissingKeyFallsBackAfterLoggingIt)
 {
     Json table = Json::parse(Request("broken/missing-keys.json"));

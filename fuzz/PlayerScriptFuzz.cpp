@@ -22,8 +22,10 @@ using namespace Quorvane;
 struct Harness
 {
     Harness()
-        : player(std::make_unique<Engine::FixedClock>(1.0 / 60.0)), sink(std::fopen("/dev/null", "w")),
-          output(sink), registry(Host::StepRegistry::Builtin()),
+        : player(std::make_unique<Engine::FixedClock>(1.0 / 60.0)),
+          sink(std::fopen("/dev/null", "w")),
+          output(sink),
+          registry(Host::StepRegistry::Builtin()),
           context{player, output, bridge, "NativeController"}
     {
         Engine::Log::SetStderrEnabled(false);

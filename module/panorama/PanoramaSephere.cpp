@@ -157,7 +157,11 @@ Task<> PanoramaSephere::PreprocessPanoramaData(std::string path, RatioCallback o
         co_return;
     }
     // A picture that does not decode is shown as the decoder left it.
-    picture->LoadImage(bytes);
+    std::string error;
+    if (!picture->LoadImage(bytes, &error))
+    {
+        Log::Warning("[PanoramaSephere.PreprocessPanoramaData] Picture not decoded: " + error);
+    }
     bytes = {};
     co_await ChangePanorama(std::move(picture), std::move(onRatio), std::move(onComplete));
 }
@@ -242,10 +246,15 @@ Task<> PanoramaSephere::OutPutFileWithShader(std::string path, PathCallback onDo
     // No mipmaps: the output pass reads the picture at about its own size.
     auto picture = std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA32, false, path);
     std::vector<std::uint8_t> bytes;
-    bool decoded = ReadWholeFile(path, bytes) && picture->LoadImage(bytes);
+    std::string error;
+    bool decoded = ReadWholeFile(path, bytes) && picture->LoadImage(bytes, &error);
     bytes = {};
     if (!decoded)
     {
+        if (!error.empty())
+        {
+            Log::Warning("[PanoramaSephere.OutPutFileWithShader] Picture not decoded: " + error);
+        }
         // Rewriting an unreadable picture would replace the saved file with an empty image: go on
         // as without input, which writes nothing.
         picture->Destroy();

@@ -345,7 +345,7 @@ Task<> MainModel::HandleFlowCreateOrAppend(EntryPoint entry, RequestMap map)
     bool escapes =
         std::any_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; }) ||
         path.find('\0') != std::string::npos;
-    if (escapes)
+    if (escapes || !IsInsideDataFolder(fullPath))
     {
         Log::Error("[MainModel.OnReceivePreprocessDataCommand] Path [" + path + "] leaves the data folder.");
         SendFallback();
@@ -750,6 +750,26 @@ std::vector<std::string> MainModel::FindTokens(const Json& document)
 std::string MainModel::MaskSecrets(const std::string& text, const std::vector<std::string>& tokens)
 {
     return TokenMask::MaskValues(TokenMask::MaskMember(text, mKeyServerToken), tokens);
+}
+
+bool MainModel::IsInsideDataFolder(const std::string& fullPath)
+{
+    // Resolved as the file system will open it: symbolic links followed, "." and ".." folded, so
+    // that neither a name glued to the folder's ("-private/x.jpg") nor a link inside it leads out.
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::weakly_canonical(Quorvane::Engine::Application::GetPersistentDataPath(), error);
+    if (error || folder.empty())
+    {
+        return false;
+    }
+    const std::filesystem::path file = std::filesystem::weakly_canonical(fullPath, error);
+    if (error)
+    {
+        return false;
+    }
+    const std::filesystem::path relative = file.lexically_relative(folder);
+    return !relative.empty() && *relative.begin() != ".." && relative != ".";
 }
 
 bool MainModel::IsPlainName(const std::string& name)

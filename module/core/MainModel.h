@@ -161,6 +161,8 @@ private:
     static std::string ReadText(const RequestMap& map, const std::string& key);
     // The access tokens a decoded request carries in "serverInfo".
     static std::vector<std::string> FindTokens(const Quorvane::Engine::Json& document);
+    // True when the path, resolved, names something inside the persistent data folder.
+    static bool IsInsideDataFolder(const std::string& fullPath);
     // The text with every access token member, and the given token values, hidden.
     static std::string MaskSecrets(const std::string& text, const std::vector<std::string>& tokens);
     // Whether a folder or file name taken from the host's data stays one plain name.

@@ -9,6 +9,7 @@
 #include "module/core/commands/NotifyModuleRefreshProfileCommand.h"
 #include "module/core/commands/NotifyModuleScanCommand.h"
 #include "tests/module/core/MainModelTestFixture.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestHttpServer.h"
 
 using Quorvane::Engine::Json;
@@ -337,6 +338,45 @@ TEST_F(MainModelTest, ACreateWhosePhotoIsMissingOrOutsideTheDataFolderFallsBack)
         Logs().Has("[MainModel.OnReceivePreprocessDataCommand] Path [/Quorvane/../../../etc/hostname] leaves "
                    "the data folder."));
     EXPECT_EQ(mModel->GetUISetting().Entry, MainModel::EntryPoint::Init);
+}
+
+TEST_F(MainModelTest, APhotoPathMustStayInsideTheDataFolderOnceResolved)
+{
+    Quorvane::Tests::TempFolder folder;
+    folder.Write("data/Quorvane/ok.jpg", "jpeg");
+    folder.Write("data-private/secret.jpg", "private");
+    namespace fs = std::filesystem;
+    fs::create_symlink(folder.Path() / "data-private/secret.jpg", folder.Path() / "data/Quorvane/link.jpg");
+    fs::create_directory_symlink(folder.Path() / "data-private", folder.Path() / "data/Quorvane/out");
+    fs::create_directory_symlink(folder.Path() / "data/Quorvane", folder.Path() / "data/inside");
+    const std::string data = (folder.Path() / "data").string();
+    Quorvane::Engine::Application::SetPersistentDataPath(data);
+    struct Case
+    {
+        std::string path;
+        bool opens;
+    };
+    const std::vector<Case> cases = {
+        {"-private/secret.jpg", false},  // glued to the folder's name: next to it
+        {"/Quorvane/link.jpg", false},   // a link inside that points out
+        {"/Quorvane/out/secret.jpg", false},
+        {"/Quorvane/./out/../../../data-private/secret.jpg", false},
+        {"/", false},
+        {"/Quorvane/ok.jpg", true},
+        {"/inside/ok.jpg", true},  // a link that stays inside is fine
+    };
+    for (const Case& c : cases)
+    {
+        Logs().Clear();
+        Json request = {
+            {"flow", "create"}, {"path", c.path}, {"isTopLogo", false}, {"profile", Json::object()}};
+        Opened opened = Open(request.dump());
+        EXPECT_EQ(opened.path, c.opens ? data + c.path : "") << c.path;
+        EXPECT_EQ(Logs().Has("[MainModel.OnReceivePreprocessDataCommand] Path [" + c.path +
+                             "] leaves the data folder."),
+                  !c.opens)
+            << c.path;
+    }
 }
 
 TEST_F(MainModelTest, RepeatedAndIncompletePanoramasAndMarkers)

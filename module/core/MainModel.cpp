@@ -811,6 +811,22 @@ void MainModel::SupersedeLoading()
     RollBack();
 }
 
+bool MainModel::StopLoading()
+{
+    if (!mSnapshot)
+    {
+        return false;
+    }
+    Log::Warning("[MainModel.StopLoading] The request being loaded is abandoned: the user went back.");
+    for (Quorvane::Engine::TaskHandle& task : mLoadingTasks)
+    {
+        task.Stop();
+    }
+    mLoadingTasks.clear();
+    RollBack();
+    return true;
+}
+
 void MainModel::RollBack()
 {
     if (!mSnapshot)

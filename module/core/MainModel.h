@@ -120,6 +120,9 @@ public:
     const Quorvane::Module::Scheme::UserProfile& GetProfile() const { return mProfile; }
     // True while a request is still loading.
     bool IsLoading() const { return mSnapshot != nullptr; }
+    // Stops the request being loaded (the user went back) and puts back the state from before
+    // it; false when nothing was loading.
+    bool StopLoading();
 
     // Updates after a successful save of the marker editor.
     void UpdatePanoramaDefaultRotation(const std::string& uid, Quorvane::Engine::Vector3 angle);

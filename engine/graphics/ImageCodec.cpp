@@ -17,14 +17,9 @@ namespace {
 
 struct TurboJpegHandle
 {
-    tjhandle decoder = nullptr;
     tjhandle encoder = nullptr;
     ~TurboJpegHandle()
     {
-        if (decoder != nullptr)
-        {
-            tjDestroy(decoder);
-        }
         if (encoder != nullptr)
         {
             tjDestroy(encoder);
@@ -32,7 +27,7 @@ struct TurboJpegHandle
     }
 };
 
-// One pair of handles per thread: creating them costs more than a small decode.
+// One encoder per thread: creating it costs more than a small encode.
 TurboJpegHandle& Handles()
 {
     thread_local TurboJpegHandle handles;
@@ -75,69 +70,95 @@ void SetError(std::string* error, std::string text)
     }
 }
 
-bool SizeAllowed(int width, int height, int maxEdge, std::string* error)
+bool ClaimAllowed(int width, int height, std::string* error)
 {
-    if (width <= 0 || height <= 0 || width > maxEdge || height > maxEdge)
+    const auto pixels = static_cast<std::int64_t>(width) * static_cast<std::int64_t>(height);
+    if (width <= 0 || height <= 0 || pixels > ImageCodec::kMaxClaimedPixels)
     {
         SetError(error, "picture size " + std::to_string(width) + " x " + std::to_string(height) +
-                            " is outside 1 .. " + std::to_string(maxEdge));
+                            " is beyond the budget of " + std::to_string(ImageCodec::kMaxClaimedPixels) +
+                            " pixels");
         return false;
     }
     return true;
 }
 
-bool DecodeJpeg(std::span<const std::uint8_t> bytes, TextureFormat format, int maxEdge,
-                const ImageCodec::Allocate& allocate, std::string* error)
+// Compressed data cannot describe a picture larger than its bytes allow: Huffman-coded JPEG
+// spends at least one bit on each 8 x 8 block (512 pixels a byte); deflate packs at most 1032
+// bytes into one. Half of each is allowed, so only a header lying about its size is refused.
+bool DataBacksClaim(std::size_t bytes, int width, int height, std::int64_t pixelsPerByte, std::string* error)
 {
-    TurboJpegHandle& handles = Handles();
-    if (handles.decoder == nullptr)
+    const auto pixels = static_cast<std::int64_t>(width) * static_cast<std::int64_t>(height);
+    if (static_cast<std::int64_t>(bytes) * pixelsPerByte < pixels)
     {
-        handles.decoder = tjInitDecompress();
-    }
-    if (handles.decoder == nullptr || bytes.size() > static_cast<std::size_t>(~0UL))
-    {
-        SetError(error, "no JPEG decoder");
+        SetError(error, std::to_string(bytes) + " bytes cannot hold a picture of " + std::to_string(width) +
+                            " x " + std::to_string(height));
         return false;
-    }
-    int width = 0;
-    int height = 0;
-    int subsampling = 0;
-    int colorspace = 0;
-    auto* source = const_cast<unsigned char*>(bytes.data());
-    auto size = static_cast<unsigned long>(bytes.size());
-    // A handle that saw a broken stream keeps some of its state (tables): start the next picture
-    // on a fresh one.
-    auto fail = [&]() {
-        SetError(error, tjGetErrorStr2(handles.decoder));
-        tjDestroy(handles.decoder);
-        handles.decoder = nullptr;
-        return false;
-    };
-    if (tjDecompressHeader3(handles.decoder, source, size, &width, &height, &subsampling, &colorspace) != 0)
-    {
-        return fail();
-    }
-    if (!SizeAllowed(width, height, maxEdge, error))
-    {
-        return false;
-    }
-    std::uint8_t* destination = allocate(width, height);
-    if (destination == nullptr)
-    {
-        SetError(error, "no buffer for the picture");
-        return false;
-    }
-    int pitch = width * BytesPerPixel(format);
-    int result = tjDecompress2(handles.decoder, source, size, destination, width, pitch, height,
-                               TurboPixelFormat(format), TJFLAG_BOTTOMUP);
-    // A warning (for instance data ending early) still leaves a usable picture.
-    if (result != 0)
-    {
-        bool warning = tjGetErrorCode(handles.decoder) == TJERR_WARNING;
-        fail();
-        return warning;
     }
     return true;
+}
+
+bool MaxEdgeUsable(int maxEdge, std::string* error)
+{
+    if (maxEdge <= 0)
+    {
+        SetError(error, "no picture size allowed");
+        return false;
+    }
+    return true;
+}
+
+// Eighths of the full size the JPEG is decoded at: the largest that fits `maxEdge` on both sides
+// and the decoded-pixel budget; 0 when even an eighth does not fit.
+int JpegScaleEighths(int width, int height, int maxEdge)
+{
+    for (int eighths = 8; eighths >= 1; --eighths)
+    {
+        const std::int64_t w = (static_cast<std::int64_t>(width) * eighths + 7) / 8;
+        const std::int64_t h = (static_cast<std::int64_t>(height) * eighths + 7) / 8;
+        if (w <= maxEdge && h <= maxEdge && w * h <= ImageCodec::kMaxDecodedPixels)
+        {
+            return eighths;
+        }
+    }
+    return 0;
+}
+
+// Averages each `factor` x `factor` block of `source` (rows of `width` pixels) into one pixel.
+void Reduce(const std::uint8_t* source, int width, int height, int channels, int factor, std::uint8_t* target)
+{
+    const int outWidth = (width + factor - 1) / factor;
+    const int outHeight = (height + factor - 1) / factor;
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(channels));
+    std::vector<std::uint32_t> counts(static_cast<std::size_t>(outWidth));
+    for (int outY = 0; outY < outHeight; ++outY)
+    {
+        std::fill(sums.begin(), sums.end(), 0U);
+        std::fill(counts.begin(), counts.end(), 0U);
+        for (int y = outY * factor; y < std::min(height, (outY + 1) * factor); ++y)
+        {
+            const std::uint8_t* row = source + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) *
+                                                   static_cast<std::size_t>(channels);
+            for (int x = 0; x < width; ++x)
+            {
+                const auto out = static_cast<std::size_t>(x / factor);
+                ++counts[out];
+                for (int c = 0; c < channels; ++c)
+                {
+                    sums[out * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] +=
+                        row[static_cast<std::size_t>(x) * static_cast<std::size_t>(channels) +
+                            static_cast<std::size_t>(c)];
+                }
+            }
+        }
+        std::uint8_t* outRow = target + static_cast<std::size_t>(outY) * static_cast<std::size_t>(outWidth) *
+                                            static_cast<std::size_t>(channels);
+        for (std::size_t i = 0; i < sums.size(); ++i)
+        {
+            const std::uint32_t count = counts[i / static_cast<std::size_t>(channels)];
+            outRow[i] = static_cast<std::uint8_t>((sums[i] + count / 2) / count);
+        }
+    }
 }
 
 bool DecodePng(std::span<const std::uint8_t> bytes, TextureFormat format, int maxEdge,
@@ -154,29 +175,44 @@ bool DecodePng(std::span<const std::uint8_t> bytes, TextureFormat format, int ma
     }
     int width = static_cast<int>(std::min<png_uint_32>(image.width, 0x7fffffff));
     int height = static_cast<int>(std::min<png_uint_32>(image.height, 0x7fffffff));
-    if (!SizeAllowed(width, height, maxEdge, error))
+    // PNG cannot be decoded at a reduced size: the whole picture is read first, so its own,
+    // smaller budget applies before anything is allocated.
+    if (!ClaimAllowed(width, height, error) || !DataBacksClaim(bytes.size(), width, height, 512, error) ||
+        !MaxEdgeUsable(maxEdge, error))
     {
         png_image_free(&image);
         return false;
     }
+    if (static_cast<std::int64_t>(width) * height > ImageCodec::kMaxPngPixels)
+    {
+        SetError(error, "PNG picture " + std::to_string(width) + " x " + std::to_string(height) +
+                            " is beyond the budget of " + std::to_string(ImageCodec::kMaxPngPixels) +
+                            " pixels");
+        png_image_free(&image);
+        return false;
+    }
+    const int factor = std::max((width + maxEdge - 1) / maxEdge, (height + maxEdge - 1) / maxEdge);
     // Alpha is dropped, never composited, when the texture has no alpha channel: read it and
     // leave it out.
     bool dropAlpha = format == TextureFormat::RGB24 && (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     TextureFormat readFormat = dropAlpha ? TextureFormat::RGBA32 : format;
     image.format = PngFormat(readFormat);
-    std::uint8_t* destination = allocate(width, height);
+    const int outWidth = (width + factor - 1) / factor;
+    const int outHeight = (height + factor - 1) / factor;
+    std::uint8_t* destination = allocate(outWidth, outHeight);
     if (destination == nullptr)
     {
         SetError(error, "no buffer for the picture");
         png_image_free(&image);
         return false;
     }
-    std::vector<std::uint8_t> rgba;
+    std::vector<std::uint8_t> full;
     std::uint8_t* target = destination;
-    if (dropAlpha)
+    if (dropAlpha || factor > 1)
     {
-        rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-        target = rgba.data();
+        full.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                    static_cast<std::size_t>(BytesPerPixel(readFormat)));
+        target = full.data();
     }
     // A negative stride writes the top row last: the bottom row comes first in memory.
     auto stride = -static_cast<png_int_32>(width * BytesPerPixel(readFormat));
@@ -186,12 +222,24 @@ bool DecodePng(std::span<const std::uint8_t> bytes, TextureFormat format, int ma
         png_image_free(&image);
         return false;
     }
+    if (factor > 1)
+    {
+        std::vector<std::uint8_t> reduced(static_cast<std::size_t>(outWidth) *
+                                          static_cast<std::size_t>(outHeight) *
+                                          static_cast<std::size_t>(BytesPerPixel(readFormat)));
+        Reduce(full.data(), width, height, BytesPerPixel(readFormat), factor, reduced.data());
+        full = std::move(reduced);
+        if (!dropAlpha)
+        {
+            std::memcpy(destination, full.data(), full.size());
+        }
+    }
     if (dropAlpha)
     {
-        std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        std::size_t count = static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight);
         for (std::size_t i = 0; i < count; ++i)
         {
-            std::memcpy(destination + i * 3, rgba.data() + i * 4, 3);
+            std::memcpy(destination + i * 3, full.data() + i * 4, 3);
         }
     }
     return true;
@@ -203,6 +251,7 @@ bool DecodePng(std::span<const std::uint8_t> bytes, TextureFormat format, int ma
 struct JpegErrors
 {
     jpeg_error_mgr manager;
+    jpeg_progress_mgr progress;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
 };
@@ -215,6 +264,19 @@ struct JpegErrors
 }
 
 void OnJpegMessage(j_common_ptr) {}
+
+// Each scan of a progressive picture passes over all of it: a picture of thousands of scans
+// costs minutes. Real ones have about ten.
+void OnJpegProgress(j_common_ptr info)
+{
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > ImageCodec::kMaxScans)
+    {
+        auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+        std::snprintf(errors->message, sizeof errors->message, "more than %d scans", ImageCodec::kMaxScans);
+        std::longjmp(errors->jump, 1);
+    }
+}
 
 J_COLOR_SPACE JpegColorSpace(TextureFormat format)
 {
@@ -232,14 +294,18 @@ J_COLOR_SPACE JpegColorSpace(TextureFormat format)
 
 // Only plain data lives in this frame across setjmp: the band buffer and row pointers come in
 // from the caller.
+// With `eighthAtLeast` a picture that does not fit maxEdge even at an eighth is decoded at an
+// eighth (the caller reduces it further); without it, it is refused.
 bool DecodeBands(jpeg_decompress_struct& info, JpegErrors& errors, std::span<const std::uint8_t> bytes,
-                 TextureFormat format, int maxEdge, int bandRows, ImageCodec::RowSink& sink,
-                 std::vector<std::uint8_t>& band, std::vector<JSAMPROW>& rows, std::string* error)
+                 TextureFormat format, int maxEdge, bool eighthAtLeast, int bandRows,
+                 ImageCodec::RowSink& sink, std::vector<std::uint8_t>& band, std::vector<JSAMPROW>& rows,
+                 std::string* error)
 {
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = OnJpegError;
     errors.manager.output_message = OnJpegMessage;
     errors.message[0] = '\0';
+    errors.progress.progress_monitor = OnJpegProgress;
     if (setjmp(errors.jump) != 0)
     {
         jpeg_destroy_decompress(&info);
@@ -247,17 +313,42 @@ bool DecodeBands(jpeg_decompress_struct& info, JpegErrors& errors, std::span<con
         return false;
     }
     jpeg_create_decompress(&info);
+    info.progress = &errors.progress;
+    // Past this the decoder needs a backing store, which it has not, and stops with an error.
+    info.mem->max_memory_to_use = ImageCodec::kMaxWorkingBytes;
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
-    int width = static_cast<int>(info.image_width);
-    int height = static_cast<int>(info.image_height);
-    if (!SizeAllowed(width, height, maxEdge, error) || !sink.Begin(width, height))
+    const int fullWidth = static_cast<int>(info.image_width);
+    const int fullHeight = static_cast<int>(info.image_height);
+    if (!ClaimAllowed(fullWidth, fullHeight, error) ||
+        !DataBacksClaim(bytes.size(), fullWidth, fullHeight, 1024, error) || !MaxEdgeUsable(maxEdge, error))
     {
         jpeg_destroy_decompress(&info);
         return false;
     }
+    const int eighths = std::max(JpegScaleEighths(fullWidth, fullHeight, maxEdge), eighthAtLeast ? 1 : 0);
+    if (eighths == 0)
+    {
+        SetError(error, "picture size " + std::to_string(fullWidth) + " x " + std::to_string(fullHeight) +
+                            " does not fit " + std::to_string(maxEdge) + " even at an eighth");
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    // The decoder's own scaling: a smaller picture costs less memory and time, not more.
+    info.scale_num = static_cast<unsigned int>(eighths);
+    info.scale_denom = 8;
     info.out_color_space = JpegColorSpace(format);
+    jpeg_calc_output_dimensions(&info);
+    // Started before the sink sees the size: a picture beyond the working memory fails here,
+    // before anything is allocated for it.
     jpeg_start_decompress(&info);
+    const int width = static_cast<int>(info.output_width);
+    const int height = static_cast<int>(info.output_height);
+    if (!sink.Begin(width, height))
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     std::size_t stride = static_cast<std::size_t>(width) * static_cast<std::size_t>(BytesPerPixel(format));
     band.resize(stride * static_cast<std::size_t>(bandRows));
     rows.resize(static_cast<std::size_t>(bandRows));
@@ -292,6 +383,92 @@ bool DecodeBands(jpeg_decompress_struct& info, JpegErrors& errors, std::span<con
     return true;
 }
 
+// Collects the bands into the caller's buffer, bottom row first. A picture still larger than
+// maxEdge (beyond what the decoder's eighth can reach) is collected aside and averaged down.
+class BufferSink : public ImageCodec::RowSink
+{
+public:
+    BufferSink(TextureFormat format, int maxEdge, const ImageCodec::Allocate& allocate)
+        : mFormat(format), mMaxEdge(maxEdge), mAllocate(allocate)
+    {
+    }
+
+    bool Begin(int width, int height) override
+    {
+        mWidth = width;
+        mHeight = height;
+        mStride = static_cast<std::size_t>(width) * static_cast<std::size_t>(BytesPerPixel(mFormat));
+        mFactor = std::max((width + mMaxEdge - 1) / mMaxEdge, (height + mMaxEdge - 1) / mMaxEdge);
+        if (mFactor > 1)
+        {
+            mAside.resize(mStride * static_cast<std::size_t>(height));
+            mTarget = mAside.data();
+            return true;
+        }
+        mTarget = mAllocate(width, height);
+        mAllocated = mTarget != nullptr;
+        return mAllocated;
+    }
+    void Rows(int firstRow, int count, const std::uint8_t* rows) override
+    {
+        std::memcpy(mTarget + static_cast<std::size_t>(firstRow) * mStride, rows,
+                    static_cast<std::size_t>(count) * mStride);
+    }
+    // Hands the collected picture over when it was collected aside.
+    bool Finish()
+    {
+        if (mFactor <= 1)
+        {
+            return true;
+        }
+        std::uint8_t* target = mAllocate((mWidth + mFactor - 1) / mFactor, (mHeight + mFactor - 1) / mFactor);
+        mAllocated = target != nullptr;
+        if (mAllocated)
+        {
+            Reduce(mAside.data(), mWidth, mHeight, BytesPerPixel(mFormat), mFactor, target);
+        }
+        return mAllocated;
+    }
+    bool Allocated() const { return mAllocated; }
+
+private:
+    TextureFormat mFormat;
+    int mMaxEdge;
+    const ImageCodec::Allocate& mAllocate;
+    std::vector<std::uint8_t> mAside;
+    std::uint8_t* mTarget = nullptr;
+    std::size_t mStride = 0;
+    int mWidth = 0;
+    int mHeight = 0;
+    int mFactor = 1;
+    bool mAllocated = false;
+};
+
+constexpr int kWholePictureBandRows = 64;
+
+bool DecodeJpeg(std::span<const std::uint8_t> bytes, TextureFormat format, int maxEdge,
+                const ImageCodec::Allocate& allocate, std::string* error)
+{
+    if (!MaxEdgeUsable(maxEdge, error))
+    {
+        return false;
+    }
+    BufferSink sink(format, maxEdge, allocate);
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    std::vector<std::uint8_t> band;
+    std::vector<JSAMPROW> rows;
+    std::string reason;
+    if (DecodeBands(info, errors, bytes, format, maxEdge, true, kWholePictureBandRows, sink, band, rows,
+                    &reason) &&
+        sink.Finish())
+    {
+        return true;
+    }
+    SetError(error, reason.empty() && !sink.Allocated() ? "no buffer for the picture" : reason);
+    return false;
+}
+
 }  // namespace
 
 bool ImageCodec::DecodeJpegInBands(std::span<const std::uint8_t> bytes, TextureFormat format, int maxEdge,
@@ -306,7 +483,8 @@ bool ImageCodec::DecodeJpegInBands(std::span<const std::uint8_t> bytes, TextureF
     JpegErrors errors;
     std::vector<std::uint8_t> band;
     std::vector<JSAMPROW> rows;
-    return DecodeBands(info, errors, bytes, format, maxEdge, std::max(1, bandRows), sink, band, rows, error);
+    return DecodeBands(info, errors, bytes, format, maxEdge, false, std::max(1, bandRows), sink, band, rows,
+                       error);
 }
 
 ImageCodec::Kind ImageCodec::Sniff(std::span<const std::uint8_t> bytes)

@@ -2,6 +2,13 @@
 // JPEG (TurboJPEG) and PNG (libpng) decoding and encoding of 8-bit pictures. Pixels are in the
 // texture formats' byte orders with the bottom row first, as textures store them. Every entry
 // point takes untrusted bytes: corrupt, truncated or oversized input yields false and a reason.
+//
+// Budgets: a picture is decoded at most `maxEdge` pixels on either side (the caller's use: the
+// texture limit for a panorama, the shown size for a thumbnail). A larger JPEG is decoded at a
+// reduced size by the decoder itself (an eighth to seven eighths of the full size, the largest
+// that fits); a larger PNG is read whole and averaged down. Refused are only pictures whose data
+// cannot back their claimed size, or whose claimed size or decoding work is beyond the absolute
+// budgets below.
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +30,17 @@ public:
         Png,
     };
 
+    // A picture claiming more pixels than this is refused whatever its use (16384 x 16384).
+    static constexpr std::int64_t kMaxClaimedPixels = std::int64_t{16384} * 16384;
+    // The decoded picture never has more pixels than this (8192 x 8192, 256 MB as RGBA).
+    static constexpr std::int64_t kMaxDecodedPixels = std::int64_t{8192} * 8192;
+    // A PNG is read at full size before it is reduced: 8192 x 8192 at most.
+    static constexpr std::int64_t kMaxPngPixels = std::int64_t{8192} * 8192;
+    // Working memory of the JPEG decoder (a progressive picture keeps all its coefficients).
+    static constexpr long kMaxWorkingBytes = 512L * 1024 * 1024;
+    // Scans of a progressive JPEG; real pictures have about ten.
+    static constexpr int kMaxScans = 200;
+
     // Gives the buffer for a picture of the given size (width * height * bytes per pixel bytes),
     // or null to stop decoding.
     using Allocate = std::function<std::uint8_t*(int width, int height)>;
@@ -30,8 +48,9 @@ public:
     // Tells the kind from the first bytes (the file's signature).
     static Kind Sniff(std::span<const std::uint8_t> bytes);
 
-    // Decodes a JPEG or PNG picture no larger than maxEdge on either side into the buffer that
-    // `allocate` gives. A truncated JPEG decodes as far as its data goes (the rest stays grey).
+    // Decodes a JPEG or PNG picture, reduced to fit maxEdge on either side, into the buffer that
+    // `allocate` gives for the decoded size. A truncated JPEG decodes as far as its data goes
+    // (the rest stays grey).
     static bool Decode(std::span<const std::uint8_t> bytes, TextureFormat format, int maxEdge,
                        const Allocate& allocate, std::string* error = nullptr);
 
@@ -46,7 +65,8 @@ public:
     };
 
     // Decodes a JPEG picture in bands of about `bandRows` rows (from the top of the picture
-    // down), so that no whole-picture buffer is needed. Same tolerance as Decode.
+    // down), so that no whole-picture buffer is needed. Same budgets and tolerance as Decode;
+    // Begin gets the decoded size.
     static bool DecodeJpegInBands(std::span<const std::uint8_t> bytes, TextureFormat format, int maxEdge,
                                   int bandRows, RowSink& sink, std::string* error = nullptr);
 

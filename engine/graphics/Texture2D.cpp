@@ -426,6 +426,11 @@ constexpr int kBandRows = 128;
 
 }  // namespace
 
+int Texture2D::GetDecodeLimit() const
+{
+    return mDecodeLimit > 0 ? std::min(mDecodeLimit, MaxEdge()) : MaxEdge();
+}
+
 bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes, std::string* error)
 {
     if (IsDestroyed())
@@ -436,7 +441,7 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes, std::string* erro
     {
         // Straight to the GPU, a band at a time: no CPU copy of the whole picture is ever made.
         BandUpload upload(mFormat);
-        if (!ImageCodec::DecodeJpegInBands(bytes, mFormat, MaxEdge(), kBandRows, upload, error))
+        if (!ImageCodec::DecodeJpegInBands(bytes, mFormat, GetDecodeLimit(), kBandRows, upload, error))
         {
             return false;
         }
@@ -460,7 +465,7 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes, std::string* erro
             static_cast<std::size_t>(BytesPerPixel(mFormat)));
         return pixels.get();
     };
-    if (!ImageCodec::Decode(bytes, mFormat, MaxEdge(), allocate, error))
+    if (!ImageCodec::Decode(bytes, mFormat, GetDecodeLimit(), allocate, error))
     {
         return false;
     }

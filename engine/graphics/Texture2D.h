@@ -45,8 +45,13 @@ public:
     void Reinitialize(int width, int height) { Reinitialize(width, height, mFormat, HasMipmaps()); }
 
     // Decodes a JPEG or PNG picture; the texture takes the picture's size and keeps its format.
+    // A picture larger than the decode limit is decoded reduced to fit it (see ImageCodec).
     // On failure the texture is left as it was and false is returned.
     bool LoadImage(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+    // The largest edge LoadImage gives the texture: the device's texture limit (0, the
+    // default) or a smaller edge for a picture shown small.
+    void SetDecodeLimit(int maxEdge) { mDecodeLimit = maxEdge; }
+    int GetDecodeLimit() const;
 
     // Copies a rectangle of the current render target (pixels, origin lower left) into the CPU
     // copy at (destX, destY). Not uploaded: call Apply to show the result.
@@ -75,6 +80,7 @@ private:
     TextureFormat mFormat;
     std::unique_ptr<std::uint8_t[]> mPixels;
     std::int64_t mCpuBytes = 0;
+    int mDecodeLimit = 0;
     bool mGpuImage = false;
     bool mLevelsCurrent = false;  // the GPU's mipmap levels were made from its current image
     int mGpuWidth = 0;

@@ -93,11 +93,53 @@ std::string MemberPath(std::string_view key) { return std::string(key); }
 
 }  // namespace
 
+bool JsonRead::IsWithinDepth(std::string_view text, int maxDepth)
+{
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        char c = text[i];
+        if (inString)
+        {
+            if (c == '\\')
+            {
+                ++i;
+            }
+            else if (c == '"')
+            {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"')
+        {
+            inString = true;
+        }
+        else if (c == '[' || c == '{')
+        {
+            if (++depth > maxDepth)
+            {
+                return false;
+            }
+        }
+        else if ((c == ']' || c == '}') && depth > 0)
+        {
+            --depth;
+        }
+    }
+    return true;
+}
+
 Json JsonRead::Parse(std::string_view text)
 {
     if (Trim(text).empty())
     {
         return nullptr;
+    }
+    if (!IsWithinDepth(text))
+    {
+        throw JsonError("JSON nests deeper than " + std::to_string(kMaxDepth) + " levels");
     }
     try
     {

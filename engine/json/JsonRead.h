@@ -17,8 +17,17 @@ namespace Quorvane::Engine {
 class JsonRead
 {
 public:
-    // Whole document; empty or blank text gives null. Throws JsonError with the parser's message.
+    // Deepest nesting of arrays and objects a document may have. Deeper text is refused before
+    // it is decoded: decoding, copying and writing a document recurse once per level, and a
+    // phone's thread stack is small. Real records nest a handful of levels.
+    static constexpr int kMaxDepth = 64;
+
+    // Whole document; empty or blank text gives null. Throws JsonError with the parser's message,
+    // or when the text nests deeper than kMaxDepth.
     static Json Parse(std::string_view text);
+    // True when no array or object in `text` lies deeper than `maxDepth` levels (strings are
+    // skipped; the text need not be valid JSON).
+    static bool IsWithinDepth(std::string_view text, int maxDepth = kMaxDepth);
     // Parse that never throws: none for text that is not JSON.
     static std::optional<Json> TryParse(std::string_view text);
 

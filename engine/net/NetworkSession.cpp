@@ -2,10 +2,14 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
+#include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "engine/net/WebRequest.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/Time.h"
 
 namespace Quorvane::Engine {
 
@@ -60,8 +64,76 @@ void FreeTransfer(Transfer* transfer)
 
 std::size_t NetworkSession::OnHeader(char* data, std::size_t size, std::size_t count, void* user)
 {
-    static_cast<WebRequest*>(user)->OnHeaderLine(data, size * count);
+    auto* request = static_cast<WebRequest*>(user);
+    request->OnHeaderLine(data, size * count);
+    std::string_view line(data, size * count);
+    constexpr std::string_view kLocation = "location:";
+    if (request->mRedirectPolicy == RedirectPolicy::SameOrigin && request->mLastStatus >= 300 &&
+        request->mLastStatus < 400 && line.size() > kLocation.size() &&
+        curl_strnequal(line.data(), kLocation.data(), kLocation.size()) != 0)
+    {
+        std::string location(line.substr(kLocation.size()));
+        location.erase(0, location.find_first_not_of(" \t"));
+        location.erase(location.find_last_not_of(" \t\r\n") + 1);
+        auto* transfer = static_cast<Transfer*>(request->mTransfer);
+        if (transfer != nullptr && !RedirectAllowed(*request, transfer->easy, location))
+        {
+            // Returning less than given stops the transfer before the redirect is followed.
+            return 0;
+        }
+    }
     return size * count;
+}
+
+namespace {
+
+// Scheme, host and port of `url` resolved against `base` (empty base: `url` is absolute);
+// empty when it does not parse.
+std::string OriginOf(const std::string& base, const std::string& url)
+{
+    CURLU* handle = curl_url();
+    std::string origin;
+    if (handle == nullptr)
+    {
+        return origin;
+    }
+    bool ok = base.empty() || curl_url_set(handle, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK;
+    ok = ok && curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+    char* scheme = nullptr;
+    char* host = nullptr;
+    char* port = nullptr;
+    if (ok && curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(handle, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+    {
+        origin = std::string(scheme) + "://" + host + ":" + port;
+        for (char& c : origin)
+        {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+    curl_url_cleanup(handle);
+    return origin;
+}
+
+}  // namespace
+
+bool NetworkSession::RedirectAllowed(WebRequest& request, void* easy, const std::string& location)
+{
+    char* current = nullptr;
+    curl_easy_getinfo(static_cast<CURL*>(easy), CURLINFO_EFFECTIVE_URL, &current);
+    const std::string from = OriginOf("", request.mUrl);
+    const std::string to = OriginOf(current != nullptr ? current : request.mUrl, location);
+    if (!from.empty() && from == to)
+    {
+        return true;
+    }
+    request.mCutShort = "Redirect refused: it leaves " + (from.empty() ? request.mUrl : from) + " for " +
+                        (to.empty() ? location : to);
+    return false;
 }
 
 std::size_t NetworkSession::OnWrite(char* data, std::size_t size, std::size_t count, void* user)
@@ -71,9 +143,9 @@ std::size_t NetworkSession::OnWrite(char* data, std::size_t size, std::size_t co
 }
 
 int NetworkSession::OnTransferInfo(void* user, std::int64_t downloadTotal, std::int64_t downloadNow,
-                                   std::int64_t, std::int64_t)
+                                   std::int64_t, std::int64_t uploadNow)
 {
-    static_cast<WebRequest*>(user)->OnProgress(downloadTotal, downloadNow);
+    static_cast<WebRequest*>(user)->OnProgress(downloadTotal, downloadNow, uploadNow);
     return 0;
 }
 
@@ -170,8 +242,53 @@ void NetworkSession::Start(const std::shared_ptr<WebRequest>& request)
     }
 
     r.mTransfer = transfer;
+    r.mWindowBytes = r.mTransferred;
+    r.mWindowStart = Time::Now();
+    r.mWindowStartWall = std::chrono::steady_clock::now();
     mActive.emplace(easy, request);
     curl_multi_add_handle(static_cast<CURLM*>(mMulti), easy);
+}
+
+void NetworkSession::FailLater(const std::shared_ptr<WebRequest>& request, std::string error)
+{
+    mRefused.emplace_back(request, std::move(error));
+}
+
+void NetworkSession::CutStalled()
+{
+    const double now = Time::Now();
+    const auto wall = std::chrono::steady_clock::now();
+    std::vector<std::shared_ptr<WebRequest>> stalled;
+    for (auto& [easy, request] : mActive)
+    {
+        WebRequest& r = *request;
+        if (r.mStallSeconds <= 0.0 || now - r.mWindowStart < r.mStallSeconds ||
+            wall - r.mWindowStartWall < std::chrono::seconds(1))
+        {
+            continue;
+        }
+        if (r.mTransferred - r.mWindowBytes < WebRequest::kMinProgressBytes)
+        {
+            stalled.push_back(request);
+            continue;
+        }
+        r.mWindowStart = now;
+        r.mWindowStartWall = wall;
+        r.mWindowBytes = r.mTransferred;
+    }
+    for (auto& request : stalled)
+    {
+        auto* transfer = static_cast<Transfer*>(request->mTransfer);
+        curl_multi_remove_handle(static_cast<CURLM*>(mMulti), transfer->easy);
+        mActive.erase(transfer->easy);
+        FreeTransfer(transfer);
+        request->mTransfer = nullptr;
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", request->mStallSeconds);
+        request->Finish(WebRequestState::Failed, 0,
+                        std::string("Transfer stalled: less than ") +
+                            std::to_string(WebRequest::kMinProgressBytes) + " bytes in " + seconds + " s");
+    }
 }
 
 void NetworkSession::Abort(WebRequest& request)
@@ -202,6 +319,12 @@ void NetworkSession::AbortAll()
     {
         Abort(*request);
     }
+    std::vector<std::pair<std::shared_ptr<WebRequest>, std::string>> refused;
+    refused.swap(mRefused);
+    for (auto& [request, error] : refused)
+    {
+        request->Finish(WebRequestState::Aborted, 0, "Request aborted");
+    }
 }
 
 void NetworkSession::DiscardAll()
@@ -216,6 +339,12 @@ void NetworkSession::DiscardAll()
         request->mOnComplete = nullptr;
         Abort(*request);
     }
+    for (auto& [request, error] : mRefused)
+    {
+        request->mOnComplete = nullptr;
+        request->Finish(WebRequestState::Aborted, 0, "Request aborted");
+    }
+    mRefused.clear();
 }
 
 void NetworkSession::Poll()
@@ -229,6 +358,13 @@ void NetworkSession::Poll()
         curl_multi_perform(multi, &running);
     }
     CompleteFinished();
+    CutStalled();
+    std::vector<std::pair<std::shared_ptr<WebRequest>, std::string>> refused;
+    refused.swap(mRefused);
+    for (auto& [request, error] : refused)
+    {
+        request->Finish(WebRequestState::Failed, 0, std::move(error));
+    }
 }
 
 void NetworkSession::CompleteFinished()

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace Quorvane::Engine {
 
@@ -36,7 +38,7 @@ public:
     void SetCaFile(std::string path) { mCaFile = std::move(path); }
     const std::string& GetCaFile() const { return mCaFile; }
 
-    std::size_t GetActiveCount() const { return mActive.size(); }
+    std::size_t GetActiveCount() const { return mActive.size() + mRefused.size(); }
     // Cancels every transfer in flight (tests, shutdown); their callbacks run with Aborted.
     void AbortAll();
     // Cancels every transfer in flight without calling anyone (the frame loop shutting down:
@@ -50,6 +52,13 @@ private:
     ~NetworkSession();
 
     void Start(const std::shared_ptr<WebRequest>& request);
+    // Fails a request that may not go out, at the next Poll (never inside the sender's call).
+    void FailLater(const std::shared_ptr<WebRequest>& request, std::string error);
+    // Cuts short the transfers that made no progress for their stall time.
+    void CutStalled();
+    // False when the redirect a response head names leaves the request's origin (and the request
+    // only follows redirects within it); `location` is the header's value.
+    static bool RedirectAllowed(WebRequest& request, void* easy, const std::string& location);
     void Abort(WebRequest& request);
     void CompleteFinished();
 
@@ -63,6 +72,7 @@ private:
     std::chrono::milliseconds mPollWait{0};
     std::string mCaFile;
     std::unordered_map<void*, std::shared_ptr<WebRequest>> mActive;
+    std::vector<std::pair<std::shared_ptr<WebRequest>, std::string>> mRefused;
 };
 
 }  // namespace Quorvane::Engine

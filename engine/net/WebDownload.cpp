@@ -49,7 +49,7 @@ std::shared_ptr<Asset> WebDownload::GetTexture(const std::string& name)
     {
         mDecoded = true;
         ++mDecodeCount;
-        mTexture = AssetDecoding::DecodeTexture(name, GetBytes());
+        mTexture = AssetDecoding::DecodeTexture(name, GetBytes(), mDecodeLimit);
     }
     return mTexture;
 }

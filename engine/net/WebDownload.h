@@ -34,11 +34,14 @@ public:
     // Null before the download is done and after it failed; bytes that are no picture give an
     // empty texture.
     std::shared_ptr<Asset> GetTexture(const std::string& name);
+    // The largest edge the picture is decoded at (0, the default: the device's texture limit).
+    void SetDecodeLimit(int maxEdge) { mDecodeLimit = maxEdge; }
     int GetDecodeCount() const { return mDecodeCount; }
 
 private:
     std::shared_ptr<WebRequest> mRequest;
     std::shared_ptr<Asset> mTexture;
+    int mDecodeLimit = 0;
     bool mDecoded = false;
     int mDecodeCount = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "engine/net/HttpStatus.h"
 #include "engine/net/NetworkSession.h"
@@ -46,8 +47,12 @@ void WebRequest::SetRequestHeader(const std::string& name, const std::string& va
     if (name.empty() || unsafe(name) || unsafe(value) || name.find(':') != std::string::npos)
     {
         Log::Warning(
-            "[WebRequest] Header dropped: its name or value holds a line break, a NUL or a colon in the "
-            "name");
+            "[WebRequest] Header refused: its name or value holds a line break, a NUL or a colon in the "
+            "name; the request will fail");
+        if (mRefusal.empty())
+        {
+            mRefusal = "Header refused: its name or value holds a line break, a NUL or a colon in the name";
+        }
         return;
     }
     for (auto& header : mRequestHeaders)
@@ -85,6 +90,11 @@ void WebRequest::Send()
         return;
     }
     mState = WebRequestState::InProgress;
+    if (!mRefusal.empty())
+    {
+        NetworkSession::Instance().FailLater(shared_from_this(), mRefusal);
+        return;
+    }
     NetworkSession::Instance().Start(shared_from_this());
 }
 
@@ -146,9 +156,11 @@ float WebRequest::GetProgress() const
 
 void WebRequest::OnHeaderLine(const char* data, std::size_t size)
 {
+    mTransferred += size;
     std::string line = Trim(std::string(data, size));
     if (line.rfind("HTTP/", 0) == 0)
     {
+        mLastStatus = std::atoi(line.c_str() + std::min(line.size(), line.find(' ') + 1));
         // A new status line (after a redirect or an interim answer) starts a new header block.
         mResponseHeaders.clear();
         const std::size_t codeStart = line.find(' ');
@@ -172,14 +184,20 @@ bool WebRequest::OnBodyData(const char* data, std::size_t size)
         mBodyTooLarge = true;
         return false;
     }
+    mTransferred += size;
     mBody.append(data, size);
     return true;
 }
 
-void WebRequest::OnProgress(std::int64_t downloadTotal, std::int64_t downloadNow)
+void WebRequest::OnProgress(std::int64_t downloadTotal, std::int64_t downloadNow, std::int64_t uploadNow)
 {
+    if (uploadNow > mUploadNow)
+    {
+        mTransferred += static_cast<std::uint64_t>(uploadNow - mUploadNow);
+    }
     mDownloadTotal = downloadTotal;
     mDownloadNow = downloadNow;
+    mUploadNow = uploadNow;
 }
 
 void WebRequest::Finish(WebRequestState state, long statusCode, std::string error)
@@ -189,6 +207,12 @@ void WebRequest::Finish(WebRequestState state, long statusCode, std::string erro
     if (mBodyTooLarge)
     {
         error = "Response body is larger than " + std::to_string(mMaxBodyBytes) + " bytes";
+    }
+    if (!mCutShort.empty())
+    {
+        state = WebRequestState::Failed;
+        statusCode = 0;
+        error = mCutShort;
     }
     if (state == WebRequestState::Completed)
     {

@@ -25,6 +25,16 @@ enum class HttpMethod
     Delete,
 };
 
+// Which redirects a transfer follows. Any: every http(s) redirect (downloads). SameOrigin: only
+// those that keep the scheme, host and port, so that a request's headers and body (an access
+// token, a user id) never travel to a place the caller did not name; any other redirect fails
+// the request.
+enum class RedirectPolicy
+{
+    Any,
+    SameOrigin,
+};
+
 enum class WebRequestState
 {
     Created,     // not sent yet
@@ -52,7 +62,8 @@ public:
 
     // Request headers go on the wire in the order they were set; setting a name again replaces
     // its value in place (names compare without case). A name or value holding a line break or
-    // a NUL could smuggle in further headers: such a header is dropped with a warning.
+    // a NUL could smuggle in further headers: such a header is refused with a warning, and the
+    // request then fails when sent instead of going out without it.
     void SetRequestHeader(const std::string& name, const std::string& value);
     const Headers& GetRequestHeaders() const { return mRequestHeaders; }
 
@@ -71,6 +82,17 @@ public:
     bool GetAllowFileUrls() const { return mAllowFileUrls; }
     // Bodies above the limit fail the request instead of filling memory.
     void SetMaxBodyBytes(std::size_t bytes) { mMaxBodyBytes = bytes; }
+    void SetRedirectPolicy(RedirectPolicy policy) { mRedirectPolicy = policy; }
+    RedirectPolicy GetRedirectPolicy() const { return mRedirectPolicy; }
+    // A transfer that moves fewer than kMinProgressBytes (sent and received) in a window of this
+    // many seconds fails as stalled: a server that never answers or drips its body. Measured on
+    // the frame clock (so a fixed-step test counts frames), and a window never ends before a
+    // second of real time has passed as well, since a fixed clock may run frames faster than any
+    // server answers. Zero turns the check off.
+    static constexpr double kDefaultStallSeconds = 10.0;
+    static constexpr std::uint64_t kMinProgressBytes = 1024;
+    void SetStallSeconds(double seconds) { mStallSeconds = seconds; }
+    double GetStallSeconds() const { return mStallSeconds; }
 
     void SetOnComplete(CompletionCallback callback) { mOnComplete = std::move(callback); }
 
@@ -102,7 +124,7 @@ private:
     // Called by the session while the transfer runs and when it ends (main thread).
     void OnHeaderLine(const char* data, std::size_t size);
     bool OnBodyData(const char* data, std::size_t size);
-    void OnProgress(std::int64_t downloadTotal, std::int64_t downloadNow);
+    void OnProgress(std::int64_t downloadTotal, std::int64_t downloadNow, std::int64_t uploadNow);
     void Finish(WebRequestState state, long statusCode, std::string error);
 
     HttpMethod mMethod;
@@ -115,6 +137,17 @@ private:
     std::chrono::milliseconds mTotalTimeout{120000};
     std::size_t mMaxBodyBytes = std::size_t{256} * 1024 * 1024;
     bool mAllowFileUrls = false;
+    RedirectPolicy mRedirectPolicy = RedirectPolicy::Any;
+    double mStallSeconds = kDefaultStallSeconds;
+    // Why the request may not go out (a refused header); it then fails when sent.
+    std::string mRefusal;
+    // Why the transfer was cut short from inside (a refused redirect, a stall).
+    std::string mCutShort;
+    int mLastStatus = 0;             // status of the latest response head, interim or redirect ones included
+    std::uint64_t mTransferred = 0;  // bytes received (head and body) and sent so far
+    std::uint64_t mWindowBytes = 0;  // mTransferred when the current stall window began
+    double mWindowStart = 0.0;
+    std::chrono::steady_clock::time_point mWindowStartWall;
     CompletionCallback mOnComplete;
 
     WebRequestState mState = WebRequestState::Created;
@@ -126,6 +159,7 @@ private:
     bool mBodyTooLarge = false;
     std::int64_t mDownloadTotal = 0;
     std::int64_t mDownloadNow = 0;
+    std::int64_t mUploadNow = 0;
     // Owned by the session while in flight (a CURL easy handle).
     void* mTransfer = nullptr;
 };

@@ -10,9 +10,11 @@ namespace {
 
 // Bytes that are no picture leave the texture empty (1 x 1, transparent): users that do not check the
 // download's error still get a texture and show nothing.
-std::shared_ptr<Asset> DecodeTexture2D(const std::string& name, std::span<const std::uint8_t> bytes)
+std::shared_ptr<Asset> DecodeTexture2D(const std::string& name, std::span<const std::uint8_t> bytes,
+                                       int maxEdge)
 {
     auto texture = std::make_shared<Texture2D>(0, 0, TextureFormat::RGBA32, false, name);
+    texture->SetDecodeLimit(maxEdge);
     std::string error;
     if (!texture->LoadImage(bytes, &error))
     {
@@ -35,9 +37,9 @@ void AssetDecoding::SetTextureDecoder(TextureDecoder decoder)
 }
 
 std::shared_ptr<Asset> AssetDecoding::DecodeTexture(const std::string& name,
-                                                    std::span<const std::uint8_t> bytes)
+                                                    std::span<const std::uint8_t> bytes, int maxEdge)
 {
-    return Decoder()(name, bytes);
+    return Decoder()(name, bytes, maxEdge);
 }
 
 bool AssetDecoding::LooksLikePicture(std::span<const std::uint8_t> bytes)

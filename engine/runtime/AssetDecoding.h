@@ -19,15 +19,17 @@ namespace Quorvane::Engine {
 class AssetDecoding
 {
 public:
-    using TextureDecoder =
-        std::function<std::shared_ptr<Asset>(const std::string& name, std::span<const std::uint8_t> bytes)>;
+    // `maxEdge` is the largest edge the picture is decoded at (0: the device's texture limit).
+    using TextureDecoder = std::function<std::shared_ptr<Asset>(
+        const std::string& name, std::span<const std::uint8_t> bytes, int maxEdge)>;
 
     // Null when the bytes cannot be of the kind asked for (a template from bytes).
     static std::shared_ptr<Asset> Decode(const std::string& name, std::vector<std::uint8_t> bytes,
                                          AssetKind kind);
 
     // Always a texture: an empty one when the bytes are no picture.
-    static std::shared_ptr<Asset> DecodeTexture(const std::string& name, std::span<const std::uint8_t> bytes);
+    static std::shared_ptr<Asset> DecodeTexture(const std::string& name, std::span<const std::uint8_t> bytes,
+                                                int maxEdge = 0);
 
     // Null puts the 2D texture decoder back.
     static void SetTextureDecoder(TextureDecoder decoder);

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <mutex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/JsonRead.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
 
@@ -23,7 +23,12 @@ struct SettingsState
     std::mutex mutex;
     bool loaded = false;
     std::string loadedPath;
-    std::map<std::string, std::string> values;
+    // The whole file as read: members of other owners and values that are no text are kept and
+    // written back unchanged.
+    nlohmann::json document = nlohmann::json::object();
+    // Set when a file that could not be read could not be moved aside either: it is then never
+    // overwritten, and changes last only this run.
+    bool mayWrite = true;
 };
 
 SettingsState& State()
@@ -34,7 +39,60 @@ SettingsState& State()
 
 std::string PathFor(const std::string& folder) { return folder + "/" + StoredSettings::mFileName; }
 
-// A file that is not an object of texts is reported and ignored; it is replaced on the next change.
+// The first free name next to the file for a copy that could not be read.
+std::string AsideName(const std::string& path)
+{
+    std::error_code error;
+    std::string aside = path + ".unreadable";
+    for (int n = 1;
+         std::filesystem::symlink_status(aside, error).type() != std::filesystem::file_type::not_found; ++n)
+    {
+        aside = path + ".unreadable-" + std::to_string(n);
+    }
+    return aside;
+}
+
+// Why the file at `path` cannot be used as the settings file, or empty when it was read into
+// `document`. A missing file is no problem: there are no settings yet.
+std::string ReadDocument(const std::string& path, nlohmann::json& document, bool& exists)
+{
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(path, error);
+    exists = status.type() != std::filesystem::file_type::not_found;
+    if (!exists)
+    {
+        return {};
+    }
+    if (status.type() != std::filesystem::file_type::regular)
+    {
+        return "it is not a regular file";
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+    {
+        return "it cannot be opened";
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    if (file.bad())
+    {
+        return "it cannot be read";
+    }
+    const std::string content = text.str();
+    if (!JsonRead::IsWithinDepth(content))
+    {
+        return "it nests too deep";
+    }
+    document = nlohmann::json::parse(content, nullptr, false);
+    if (document.is_discarded() || !document.is_object())
+    {
+        return "it is not a JSON object (empty, cut off or not UTF-8)";
+    }
+    return {};
+}
+
+// A file that cannot be read is never overwritten: it is moved aside first, and when that fails
+// it stays and nothing is written this run.
 void LoadLocked(SettingsState& state)
 {
     std::string path = PathFor(Application::GetPersistentDataPath());
@@ -44,28 +102,30 @@ void LoadLocked(SettingsState& state)
     }
     state.loaded = true;
     state.loadedPath = path;
-    state.values.clear();
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    state.document = nlohmann::json::object();
+    state.mayWrite = true;
+    bool exists = false;
+    nlohmann::json document;
+    const std::string problem = ReadDocument(path, document, exists);
+    if (!exists)
     {
         return;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
-    if (document.is_discarded() || !document.is_object())
+    if (problem.empty())
     {
-        Log::Warning("[StoredSettings] " + path +
-                     " is not a settings file; starting without stored settings");
+        state.document = std::move(document);
         return;
     }
-    for (const auto& [key, value] : document.items())
+    const std::string aside = AsideName(path);
+    if (std::rename(path.c_str(), aside.c_str()) == 0)
     {
-        if (value.is_string())
-        {
-            state.values[key] = value.get<std::string>();
-        }
+        Log::Warning("[StoredSettings] " + path + " could not be read (" + problem + "); moved it to " +
+                     aside + " and started without stored settings");
+        return;
     }
+    state.mayWrite = false;
+    Log::Error("[StoredSettings] " + path + " could not be read (" + problem +
+               ") nor moved aside; it is kept as it is and changes last only this run");
 }
 
 bool WriteAll(const std::string& path, const std::string& text)
@@ -92,12 +152,11 @@ bool WriteAll(const std::string& path, const std::string& text)
 
 void SaveLocked(const SettingsState& state)
 {
-    nlohmann::json document = nlohmann::json::object();
-    for (const auto& [key, value] : state.values)
+    if (!state.mayWrite)
     {
-        document[key] = value;
+        return;
     }
-    std::string text = document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string text = state.document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (!WriteAll(state.loadedPath, text))
     {
         Log::Error("[StoredSettings] Could not write " + state.loadedPath +
@@ -112,7 +171,7 @@ bool StoredSettings::HasKey(const std::string& key)
     SettingsState& state = State();
     std::lock_guard lock(state.mutex);
     LoadLocked(state);
-    return state.values.contains(key);
+    return state.document.contains(key);
 }
 
 std::string StoredSettings::GetString(const std::string& key, const std::string& fallback)
@@ -120,8 +179,18 @@ std::string StoredSettings::GetString(const std::string& key, const std::string&
     SettingsState& state = State();
     std::lock_guard lock(state.mutex);
     LoadLocked(state);
-    auto found = state.values.find(key);
-    return found != state.values.end() ? found->second : fallback;
+    auto found = state.document.find(key);
+    if (found == state.document.end())
+    {
+        return fallback;
+    }
+    if (!found->is_string())
+    {
+        Log::Warning("[StoredSettings] " + key + " holds a " + found->type_name() +
+                     ", not a text; it is kept and read as the fallback");
+        return fallback;
+    }
+    return found->get<std::string>();
 }
 
 void StoredSettings::SetString(const std::string& key, const std::string& value)
@@ -129,7 +198,7 @@ void StoredSettings::SetString(const std::string& key, const std::string& value)
     SettingsState& state = State();
     std::lock_guard lock(state.mutex);
     LoadLocked(state);
-    state.values[key] = value;
+    state.document[key] = value;
     SaveLocked(state);
 }
 
@@ -138,7 +207,7 @@ void StoredSettings::DeleteKey(const std::string& key)
     SettingsState& state = State();
     std::lock_guard lock(state.mutex);
     LoadLocked(state);
-    if (state.values.erase(key) > 0)
+    if (state.document.erase(key) > 0)
     {
         SaveLocked(state);
     }
@@ -149,7 +218,7 @@ void StoredSettings::DeleteAll()
     SettingsState& state = State();
     std::lock_guard lock(state.mutex);
     LoadLocked(state);
-    state.values.clear();
+    state.document = nlohmann::json::object();
     SaveLocked(state);
 }
 
@@ -160,7 +229,7 @@ void StoredSettings::Reload()
     SettingsState& state = State();
     std::lock_guard lock(state.mutex);
     state.loaded = false;
-    state.values.clear();
+    state.document = nlohmann::json::object();
 }
 
 }  // namespace Quorvane::Engine

@@ -2,7 +2,11 @@
 // Stored settings: small text values by key that survive runs of the application. They live in
 // one JSON file under the persistent data folder and every change is written at once, through a
 // temporary file that is renamed over the old one, so a crash never leaves a half-written file.
-// Process-wide; safe from any thread.
+// Members the module does not know and values that are no text are kept as they are. A file that
+// cannot be read (cut off, empty, not UTF-8, not a regular file) is never overwritten: it is moved
+// aside to "StoredSettings.json.unreadable" (then "-1", "-2", ...) with a log line naming where,
+// or, when even that fails, left alone while changes last only the run. Process-wide; safe from
+// any thread.
 
 #include <string>
 

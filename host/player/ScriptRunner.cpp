@@ -1,5 +1,7 @@
 #include "host/player/ScriptRunner.h"
 
+#include "engine/json/JsonRead.h"
+
 namespace Quorvane::Host {
 
 namespace {
@@ -23,6 +25,12 @@ bool ScriptRunner::Load(std::istream& input, const StepContext& context, std::st
         if (IsSkipped(line))
         {
             continue;
+        }
+        if (!Engine::JsonRead::IsWithinDepth(line))
+        {
+            error = "line " + std::to_string(number) + ": nests deeper than " +
+                    std::to_string(Engine::JsonRead::kMaxDepth) + " levels";
+            return false;
         }
         nlohmann::json step = nlohmann::json::parse(line, nullptr, false);
         if (step.is_discarded() || !step.is_object())

@@ -322,6 +322,18 @@ void MainController::OnReceiveUpdatePanoramaUIDCommand(
 void MainController::OnReceiveBackNativeCommand(const NotifyModuleBackCommand& /*command*/)
 {
     Log::Info("[MainController.OnReceiveBackNativeCommand]");
+    // Going back while a request loads stops that load: the user no longer wants it shown.
+    if (MainModel::Instance()->StopLoading())
+    {
+        Quorvane::Module::UI::LoadingCircleController::Instance()->SetLoadingCircle(false, "");
+        if (BackStateController::Instance()->TopState() == BackState::State::None)
+        {
+            // Nothing is open yet: leave as leaving the preview does, so the host gets its
+            // screen back.
+            OnLeavePreview();
+            return;
+        }
+    }
     BackStateController::Instance()->Pop();
 }
 

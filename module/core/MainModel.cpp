@@ -152,15 +152,15 @@ void MainModel::OnReceivePreprocessDataCommand(const NotifyModulePreprocessDataC
     std::string flow = ReadText(*map, mKeyFlow);
     if (flow == mKeyFlowCreate)
     {
-        StartLoadingTask(HandleFlowCreateOrAppend(EntryPoint::Create, *map));
+        StartLoadingTask(HandleFlowCreateOrAppend(EntryPoint::Create, std::move(*map)));
     }
     else if (flow == mKeyFlowAppend)
     {
-        StartLoadingTask(HandleFlowCreateOrAppend(EntryPoint::Append, *map));
+        StartLoadingTask(HandleFlowCreateOrAppend(EntryPoint::Append, std::move(*map)));
     }
     else
     {
-        StartLoadingTask(HandleFlowPreview(EntryPoint::Preview, *map));
+        StartLoadingTask(HandleFlowPreview(EntryPoint::Preview, std::move(*map)));
     }
 }
 
@@ -362,7 +362,7 @@ Task<> MainModel::HandleFlowCreateOrAppend(EntryPoint entry, RequestMap map)
     bool escapes =
         std::any_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; }) ||
         path.find('\0') != std::string::npos;
-    if (escapes)
+    if (escapes || !IsInsideDataFolder(fullPath))
     {
         Log::Error("[MainModel.OnReceivePreprocessDataCommand] Path [" + path + "] leaves the data folder.");
         SendFallback();
@@ -769,6 +769,26 @@ std::string MainModel::MaskSecrets(const std::string& text, const std::vector<st
     return TokenMask::MaskValues(TokenMask::MaskMember(text, mKeyServerToken), tokens);
 }
 
+bool MainModel::IsInsideDataFolder(const std::string& fullPath)
+{
+    // Resolved as the file system will open it: symbolic links followed, "." and ".." folded, so
+    // that neither a name glued to the folder's ("-private/x.jpg") nor a link inside it leads out.
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::weakly_canonical(Quorvane::Engine::Application::GetPersistentDataPath(), error);
+    if (error || folder.empty())
+    {
+        return false;
+    }
+    const std::filesystem::path file = std::filesystem::weakly_canonical(fullPath, error);
+    if (error)
+    {
+        return false;
+    }
+    const std::filesystem::path relative = file.lexically_relative(folder);
+    return !relative.empty() && *relative.begin() != ".." && relative != ".";
+}
+
 bool MainModel::IsPlainName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." &&
@@ -806,6 +826,22 @@ void MainModel::SupersedeLoading()
     }
     mLoadingTasks.clear();
     RollBack();
+}
+
+bool MainModel::StopLoading()
+{
+    if (!mSnapshot)
+    {
+        return false;
+    }
+    Log::Warning("[MainModel.StopLoading] The request being loaded is abandoned: the user went back.");
+    for (Quorvane::Engine::TaskHandle& task : mLoadingTasks)
+    {
+        task.Stop();
+    }
+    mLoadingTasks.clear();
+    RollBack();
+    return true;
 }
 
 void MainModel::RollBack()

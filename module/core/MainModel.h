@@ -120,6 +120,9 @@ public:
     const Quorvane::Module::Scheme::UserProfile& GetProfile() const { return mProfile; }
     // True while a request is still loading.
     bool IsLoading() const { return mSnapshot != nullptr; }
+    // Stops the request being loaded (the user went back) and puts back the state from before
+    // it; false when nothing was loading.
+    bool StopLoading();
 
     // Updates after a successful save of the marker editor.
     void UpdatePanoramaDefaultRotation(const std::string& uid, Quorvane::Engine::Vector3 angle);
@@ -167,6 +170,8 @@ private:
     static std::string ReadText(const RequestMap& map, const std::string& key);
     // The access tokens a decoded request carries in "serverInfo".
     static std::vector<std::string> FindTokens(const Quorvane::Engine::Json& document);
+    // True when the path, resolved, names something inside the persistent data folder.
+    static bool IsInsideDataFolder(const std::string& fullPath);
     // The text with every access token member, and the given token values, hidden.
     static std::string MaskSecrets(const std::string& text, const std::vector<std::string>& tokens);
     // Whether a folder or file name taken from the host's data stays one plain name.

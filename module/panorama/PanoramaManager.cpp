@@ -266,7 +266,12 @@ Task<> PanoramaManager::SetTextureToSkyFromSixFiles(std::vector<std::string> pat
         texture->SetWrapMode(TextureWrapMode::Clamp);
         texture->Apply();
         // A face that does not decode keeps the placeholder.
-        texture->LoadImage(bytes);
+        std::string error;
+        if (!texture->LoadImage(bytes, &error))
+        {
+            Log::Warning("[PanoramaManager.SetTextureToSkyFromSixFiles] Face " + paths[i] +
+                         " not decoded: " + error);
+        }
         co_await NextFrame{};
         (i <= 5 ? leftEye : rightEye).push_back(std::move(texture));
     }
@@ -328,7 +333,11 @@ Task<> PanoramaManager::DownloadTexture(std::string path, std::function<void(Tex
         co_return;
     }
     auto texture = std::make_shared<Texture2D>(16, 16, TextureFormat::RGBA32, true, path);
-    texture->LoadImage(read->bytes);
+    std::string error;
+    if (!texture->LoadImage(read->bytes, &error))
+    {
+        Log::Warning("[PanoramaManager.DownloadTexture] " + path + " not decoded: " + error);
+    }
     read->bytes = {};
     co_await NextFrame{};
     deliver(std::move(texture));

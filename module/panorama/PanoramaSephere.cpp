@@ -166,7 +166,11 @@ Task<> PanoramaSephere::PreprocessPanoramaData(std::string path, RatioCallback o
         co_return;
     }
     // A picture that does not decode is shown as the decoder left it.
-    picture->LoadImage(bytes);
+    std::string error;
+    if (!picture->LoadImage(bytes, &error))
+    {
+        Log::Warning("[PanoramaSephere.PreprocessPanoramaData] Picture not decoded: " + error);
+    }
     bytes = {};
     co_await ChangePanorama(std::move(picture), std::move(onRatio), std::move(onComplete));
 }
@@ -253,17 +257,22 @@ Task<> PanoramaSephere::OutPutFileWithShader(std::string path, PathCallback onDo
     auto picture = std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA32, false, path);
     std::vector<std::uint8_t> bytes;
     std::string failure;
+    std::string error;
     if (!ReadWholeFile(path, bytes))
     {
         failure = "the picture can not be read";
     }
-    else if (!picture->LoadImage(bytes))
+    else if (!picture->LoadImage(bytes, &error))
     {
         failure = "the picture does not decode";
     }
     bytes = {};
     if (!failure.empty())
     {
+        if (!error.empty())
+        {
+            Log::Warning("[PanoramaSephere.OutPutFileWithShader] Picture not decoded: " + error);
+        }
         // Rewriting an unreadable picture would replace the saved file with an empty image: go on
         // as without input, which writes nothing.
         picture->Destroy();

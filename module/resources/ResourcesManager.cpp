@@ -167,7 +167,9 @@ std::shared_ptr<Asset> ResourcesManager::LocalStorageAsyncLoader::GetLoadedAsset
 std::shared_ptr<ResourcesManager::ResourcesLoaderHandler> ResourcesManager::Texture2DLoader::StartLoadItem(
     const std::string& resourceUrl, const Values&)
 {
-    return MakeHandler(true, Item(std::shared_ptr<AsyncOperation>(WebDownload::Start(resourceUrl))));
+    std::shared_ptr<WebDownload> download = WebDownload::Start(resourceUrl);
+    download->SetDecodeLimit(mShownMaxEdge);
+    return MakeHandler(true, Item(std::shared_ptr<AsyncOperation>(download)));
 }
 
 std::shared_ptr<Asset> ResourcesManager::Texture2DLoader::GetLoadedAsset(const Item& item)

@@ -129,6 +129,10 @@ public:
     class Texture2DLoader : public ResourcesLoader
     {
     public:
+        // Downloaded pictures are thumbnails and marker photos, never shown larger than a
+        // phone screen's width: they are decoded at most this large, whatever their file says.
+        static constexpr int mShownMaxEdge = 1024;
+
         std::string GetValidType() const override { return "Texture2D"; }
 
     protected:

@@ -118,7 +118,12 @@ void APIManager::Initialize(const std::string& data)
 
 void APIManager::InitializeRequestDefaults(WebRequest& request) const
 {
-    // Form fields always go URL-encoded; the identity headers come after the request's own.
+    // Form fields always go URL-encoded; the identity headers come after the request's own. The
+    // token and user id go only where the server information points: no redirect elsewhere.
+    request.SetRedirectPolicy(Quorvane::Engine::RedirectPolicy::SameOrigin);
+    // A save waits 15 s for its answers and then fails on its own; a stalled request is only
+    // cleared away after that.
+    request.SetStallSeconds(mStallSeconds);
     request.SetRequestHeader(mKeyToken, mToken);
     request.SetRequestHeader(mKeyTokenType, mTokenType);
     request.SetRequestHeader(mKeyUserUID, mUserUID);

@@ -67,6 +67,8 @@ public:
 
     static constexpr const char* mKeyUserUID = "Quorvane-User-Id";
     static constexpr const char* mKeyToken = "Quorvane-Token";
+    // Seconds without progress after which a REST transfer is cut off (past the save's wait).
+    static constexpr double mStallSeconds = 20.0;
     static constexpr const char* mKeyTokenType = "Quorvane-Token-Type";
     static constexpr const char* mKeyServerUrl = "url";
     static constexpr std::size_t mBatchLimit = 10;

@@ -221,7 +221,24 @@ void TestHttpServer::Start()
         {
             out.set_header(name, value);
         }
-        out.set_content(reply.body, reply.contentType.c_str());
+        if (reply.dripMilliseconds <= 0)
+        {
+            out.set_content(reply.body, reply.contentType.c_str());
+            return;
+        }
+        out.set_content_provider(
+            reply.body.size(), reply.contentType.c_str(),
+            [this, reply](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                std::unique_lock lock(mMutex);
+                if (mReleased.wait_for(lock, std::chrono::milliseconds(reply.dripMilliseconds),
+                                       [this] { return mStopping; }))
+                {
+                    return false;
+                }
+                lock.unlock();
+                sink.write(reply.body.data() + offset, 1);
+                return true;
+            });
     };
     httplib::Server& server = *mImpl->server;
     server.Get(".*", handler);

@@ -32,6 +32,9 @@ struct TestReply
     std::string body;
     std::string contentType = "text/plain";
     std::vector<std::pair<std::string, std::string>> headers;
+    // When set, the body goes out one byte every this many milliseconds (a dripping server),
+    // until it is all sent or the server stops.
+    int dripMilliseconds = 0;
 };
 
 class TestHttpServer

@@ -203,6 +203,174 @@ TEST(ImageCodecTest, RefusesPicturesLargerThanTheLimitBeforeAllocating)
     EXPECT_NE(error.find("60000"), std::string::npos) << error;
 }
 
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size)
+{
+    std::uint32_t crc = 0xffffffffU;
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit)
+        {
+            crc = (crc >> 1) ^ (0xedb88320U & (0U - (crc & 1U)));
+        }
+    }
+    return ~crc;
+}
+
+void PutBigEndian(std::uint8_t* at, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+    {
+        at[i] = static_cast<std::uint8_t>(value >> (8 * (bytes - 1 - i)));
+    }
+}
+
+// The same bytes with the frame header (JPEG) or IHDR (PNG) claiming width x height.
+std::vector<std::uint8_t> Claiming(std::vector<std::uint8_t> bytes, std::uint32_t width, std::uint32_t height)
+{
+    if (ImageCodec::Sniff(bytes) == ImageCodec::Kind::Png)
+    {
+        PutBigEndian(bytes.data() + 16, width, 4);
+        PutBigEndian(bytes.data() + 20, height, 4);
+        PutBigEndian(bytes.data() + 29, Crc32(bytes.data() + 12, 17), 4);
+        return bytes;
+    }
+    for (std::size_t i = 2; i + 8 < bytes.size(); ++i)
+    {
+        if (bytes[i] == 0xff && (bytes[i + 1] == 0xc0 || bytes[i + 1] == 0xc1 || bytes[i + 1] == 0xc2))
+        {
+            PutBigEndian(bytes.data() + i + 5, height, 2);
+            PutBigEndian(bytes.data() + i + 7, width, 2);
+            break;
+        }
+    }
+    return bytes;
+}
+
+std::vector<std::uint8_t> Fixture(const std::string& name)
+{
+    return ReadFile(std::string(QUORVANE_FIXTURES_DIR) + "/images/" + name);
+}
+
+TEST(ImageCodecTest, PicturesLargerThanTheirUseAreDecodedReducedToFit)
+{
+    auto large = ReadFile(std::string(QUORVANE_SAMPLES_DIR) + "/panoramas/interior-4096x2048.jpg");
+    ASSERT_FALSE(large.empty());
+    struct Case
+    {
+        std::vector<std::uint8_t> bytes;
+        int maxEdge;
+        int width;
+        int height;
+    };
+    const std::vector<Case> cases = {
+        {large, 16384, 4096, 2048},  // fits: full size
+        {large, 3000, 2560, 1280},   // the decoder's five eighths
+        {large, 1024, 1024, 512},    // a quarter
+        {large, 256, 256, 128},      // an eighth, then averaged by two
+        {Fixture("progressive-48x24.jpg"), 12, 12, 6},
+        {Fixture("rgb-32x16.png"), 8, 8, 4},
+        {Fixture("interlaced-32x16.png"), 20, 16, 8},
+        {Fixture("palette-32x16.png"), 32, 32, 16},
+    };
+    for (const Case& c : cases)
+    {
+        for (TextureFormat format : {TextureFormat::RGBA32, TextureFormat::RGB24})
+        {
+            int width = 0;
+            int height = 0;
+            bool ok = false;
+            std::vector<std::uint8_t> pixels;
+            std::string error;
+            ok = ImageCodec::Decode(
+                c.bytes, format, c.maxEdge,
+                [&](int w, int h) {
+                    width = w;
+                    height = h;
+                    pixels.assign(static_cast<std::size_t>(w) * h * BytesPerPixel(format), 0);
+                    return pixels.data();
+                },
+                &error);
+            EXPECT_TRUE(ok) << c.maxEdge << ": " << error;
+            EXPECT_EQ(width, c.width) << c.maxEdge;
+            EXPECT_EQ(height, c.height) << c.maxEdge;
+            // Still a picture, not a grey or black field: the rows differ.
+            ASSERT_FALSE(pixels.empty());
+            EXPECT_NE(std::memcmp(pixels.data(), pixels.data() + pixels.size() / 2, pixels.size() / 4), 0);
+        }
+    }
+    // The banded decoder, which fills a texture of the device's limit, reduces the same way.
+    Collect banded(TextureFormat::RGBA32);
+    ASSERT_TRUE(ImageCodec::DecodeJpegInBands(large, TextureFormat::RGBA32, 2048, 32, banded));
+    EXPECT_EQ(banded.rowsSeen, 1024);
+}
+
+TEST(ImageCodecTest, BombsWhoseDataCannotBackTheirSizeAreRefusedBeforeAllocating)
+{
+    struct Case
+    {
+        std::string name;
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+    };
+    // A 2,625-byte picture claiming 16384 x 16384 wanted 1.1 GB; progressive 1.9 GB.
+    const std::vector<Case> cases = {
+        {"baseline", Claiming(Fixture("baseline-64x32.jpg"), 16384, 16384), "cannot hold"},
+        {"progressive", Claiming(Fixture("progressive-48x24.jpg"), 16384, 16384), "cannot hold"},
+        {"gray", Claiming(Fixture("gray-40x20.jpg"), 8000, 4000), "cannot hold"},
+        {"png", Claiming(Fixture("rgb-32x16.png"), 16384, 16384), "cannot hold"},
+        {"interlaced png", Claiming(Fixture("interlaced-32x16.png"), 30000, 100), "cannot hold"},
+        {"beyond the absolute budget", Claiming(Fixture("baseline-64x32.jpg"), 65000, 65000),
+         "beyond the budget"},
+    };
+    for (const Case& c : cases)
+    {
+        for (int maxEdge : {256, 16384})
+        {
+            bool allocated = false;
+            std::string error;
+            EXPECT_FALSE(ImageCodec::Decode(
+                c.bytes, TextureFormat::RGBA32, maxEdge,
+                [&](int, int) -> std::uint8_t* {
+                    allocated = true;
+                    return nullptr;
+                },
+                &error))
+                << c.name;
+            EXPECT_FALSE(allocated) << c.name;
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+        }
+    }
+    Collect none(TextureFormat::RGBA32);
+    EXPECT_FALSE(ImageCodec::DecodeJpegInBands(cases[1].bytes, TextureFormat::RGBA32, 4096, 16, none));
+    EXPECT_EQ(none.rowsSeen, 0);
+}
+
+TEST(ImageCodecTest, WorkBeyondTheBudgetsIsRefusedEvenWhenTheDataIsLargeEnough)
+{
+    // Padding after the picture makes the file large enough for its claim; the progressive
+    // decoder would then need all coefficients of 16384 x 16384 (768 MB), the PNG reader the whole
+    // 12000 x 12000 picture.
+    auto progressive = Claiming(Fixture("progressive-48x24.jpg"), 16384, 16384);
+    progressive.resize(progressive.size() + 600 * 1024, 0);
+    auto png = Claiming(Fixture("rgb-32x16.png"), 12000, 12000);
+    png.resize(png.size() + 600 * 1024, 0);
+    for (const auto& bytes : {progressive, png})
+    {
+        bool allocated = false;
+        std::string error;
+        EXPECT_FALSE(ImageCodec::Decode(
+            bytes, TextureFormat::RGBA32, 4096,
+            [&](int, int) -> std::uint8_t* {
+                allocated = true;
+                return nullptr;
+            },
+            &error));
+        EXPECT_FALSE(allocated);
+        EXPECT_FALSE(error.empty());
+    }
+}
+
 TEST(ImageCodecTest, RejectsBytesThatAreNoPicture)
 {
     const std::vector<std::vector<std::uint8_t>> cases = {

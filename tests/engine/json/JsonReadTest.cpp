@@ -40,6 +40,48 @@ TEST(JsonReadTest, ParseReportsTheReadersErrorAndBlankTextIsNull)
     }
 }
 
+TEST(JsonReadTest, DocumentsNestedDeeperThanTheLimitAreRefusedBeforeDecoding)
+{
+    auto nested = [](int depth, const std::string& open, const std::string& close) {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+        {
+            text += open;
+        }
+        for (int i = 0; i < depth; ++i)
+        {
+            text += close;
+        }
+        return text;
+    };
+    const int limit = JsonRead::kMaxDepth;
+    EXPECT_EQ(JsonRead::Parse(nested(limit, "[", "]")).dump().size(), static_cast<std::size_t>(2 * limit));
+    std::string objects;
+    for (int i = 0; i < limit; ++i)
+    {
+        objects += "{\"a\":";
+    }
+    EXPECT_TRUE(
+        JsonRead::Parse(objects + "1" + std::string(static_cast<std::size_t>(limit), '}')).is_object());
+    // Brackets inside strings do not count; escaped quotes do not end a string.
+    EXPECT_TRUE(JsonRead::Parse("{\"a\":\"" + nested(100000, "[", "") + "\\\"{\"}").is_object());
+    for (const std::string& deep : {nested(limit + 1, "[", "]"), nested(10000, "{\"a\":", "}"),
+                                    nested(100000, "[", ""), "{\"extra\":" + nested(10000, "[", "]") + "}"})
+    {
+        EXPECT_FALSE(JsonRead::IsWithinDepth(deep));
+        try
+        {
+            JsonRead::Parse(deep);
+            ADD_FAILURE() << "parsed " << deep.size() << " bytes";
+        }
+        catch (const JsonError& e)
+        {
+            EXPECT_EQ(std::string(e.what()), "JSON nests deeper than 64 levels");
+        }
+        EXPECT_FALSE(JsonRead::TryParse(deep).has_value());
+    }
+}
+
 TEST(JsonReadTest, TypedReadsConvertCompatibleValuesAndLeaveDefaultsForAbsentKeys)
 {
     Json object = JsonRead::Parse(

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/net/WebRequest.h"
+#include "engine/runtime/Player.h"
 #include "tests/support/TestCertificate.h"
 #include "tests/support/TestHttpServer.h"
 
@@ -78,6 +79,81 @@ TEST_F(NetworkSessionTest, TlsVerifiesThePeerAgainstTheTrustedAuthorities)
     }
     // A failed handshake never reaches the handler.
     EXPECT_EQ(server.RequestCount(), 1u);
+}
+
+TEST_F(NetworkSessionTest, SameOriginRequestsNeverFollowARedirectFromHttpsToHttp)
+{
+    TestCertificate certificate;
+    ASSERT_TRUE(certificate.IsValid());
+    TestHttpServer secure(TestHttpServer::Tls{certificate.CertificateFile(), certificate.KeyFile()});
+    TestHttpServer plain;
+    plain.On("PUT", "*", [](const RecordedRequest&) { return TestReply{200, "in the clear"}; });
+    secure.On("PUT", "/api", [&plain](const RecordedRequest&) {
+        return TestReply{307, "", "text/plain", {{"Location", plain.BaseUrl() + "/api"}}};
+    });
+    NetworkSession::Instance().SetCaFile(certificate.CertificateFile());
+    auto request = WebRequest::Create(HttpMethod::Put, secure.BaseUrl() + "/api");
+    request->SetRedirectPolicy(RedirectPolicy::SameOrigin);
+    request->SetRequestHeader("Quorvane-Token", "secret-token");
+    request->SetRawBody("{}");
+    request->Send();
+    for (int frame = 0; frame < 5000 && !request->IsDone(); ++frame)
+    {
+        NetworkSession::Instance().Poll();
+    }
+    EXPECT_EQ(request->GetState(), WebRequestState::Failed);
+    EXPECT_NE(request->GetError().find("Redirect refused"), std::string::npos) << request->GetError();
+    EXPECT_EQ(plain.RequestCount(), 0u);
+}
+
+// Frames of a fixed clock until the request is done; -1 when it was not within the bound.
+int FramesUntilDone(Player& player, const WebRequest& request, int maxFrames)
+{
+    for (int frame = 1; frame <= maxFrames; ++frame)
+    {
+        player.Step();
+        if (request.IsDone())
+        {
+            return frame;
+        }
+    }
+    return -1;
+}
+
+TEST_F(NetworkSessionTest, TransfersThatStallOrDripFailAfterTheStallTime)
+{
+    TestHttpServer server;
+    server.Hang("GET", "/silent");
+    server.On("GET", "/drip", [](const RecordedRequest&) {
+        TestReply reply{200, std::string(100000, 'x')};
+        reply.dripMilliseconds = 20;
+        return reply;
+    });
+    server.On("GET", "/slow-but-moving", [](const RecordedRequest&) {
+        TestReply reply{200, std::string(3000, 'y')};
+        reply.dripMilliseconds = 0;
+        return reply;
+    });
+    Player player(std::make_unique<FixedClock>(1.0 / 60.0));
+    const int stallFrames = static_cast<int>(WebRequest::kDefaultStallSeconds * 60);
+    for (const char* path : {"/silent", "/drip"})
+    {
+        auto request = WebRequest::Create(HttpMethod::Get, server.BaseUrl() + path);
+        request->Send();
+        const int frames = FramesUntilDone(player, *request, stallFrames * 20);
+        EXPECT_GE(frames, stallFrames) << path;
+        EXPECT_EQ(request->GetState(), WebRequestState::Failed) << path;
+        EXPECT_NE(request->GetError().find("Transfer stalled"), std::string::npos) << request->GetError();
+    }
+    // Shorter stall times are the caller's choice; a transfer that answers is never cut short.
+    auto quick = WebRequest::Create(HttpMethod::Get, server.BaseUrl() + "/silent");
+    quick->SetStallSeconds(2.0);
+    quick->Send();
+    EXPECT_GE(FramesUntilDone(player, *quick, 5000), 120);
+    auto answered = WebRequest::Create(HttpMethod::Get, server.BaseUrl() + "/slow-but-moving");
+    answered->Send();
+    EXPECT_GT(FramesUntilDone(player, *answered, 5000), 0);
+    EXPECT_TRUE(answered->IsSuccess());
 }
 
 TEST_F(NetworkSessionTest, PollNeverBlocksWithoutAWaitAndManyTransfersRunAtOnce)

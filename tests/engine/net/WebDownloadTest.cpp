@@ -20,8 +20,8 @@ protected:
     WebDownloadTest()
     {
         NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(2));
-        AssetDecoding::SetTextureDecoder([this](const std::string& name,
-                                                std::span<const std::uint8_t> bytes) {
+        AssetDecoding::SetTextureDecoder([this](const std::string& name, std::span<const std::uint8_t> bytes,
+                                                int) {
             ++mDecodes;
             return std::make_shared<TextAsset>(name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         });

@@ -215,22 +215,35 @@ TEST_F(WebRequestTest, FileUrlsReadLocalFilesOnlyWhenAllowed)
     EXPECT_TRUE(refused->GetBody().empty());
 }
 
-TEST_F(WebRequestTest, HeadersThatCouldSmuggleMoreHeadersAreDropped)
+TEST_F(WebRequestTest, HeadersThatCouldSmuggleMoreHeadersFailTheRequestUnsent)
 {
     mServer.On("GET", "*", [](const RecordedRequest&) { return TestReply{200, ""}; });
-    auto request = WebRequest::Create(HttpMethod::Get, mServer.BaseUrl() + "/h");
-    request->SetRequestHeader("Good", "1");
-    request->SetRequestHeader("Evil", "x\r\nX-Injected: yes");
-    request->SetRequestHeader("Bad\nName", "v");
-    request->SetRequestHeader("Colon:Name", "v");
-    request->SetRequestHeader("", "v");
-    EXPECT_EQ(request->GetRequestHeaders().size(), 1u);
-    request->Send();
-    PollUntilDone(*request);
-    const auto requests = mServer.Requests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].Header("Good"), "1");
-    EXPECT_EQ(requests[0].Header("X-Injected"), "");
+    const std::vector<std::pair<std::string, std::string>> bad = {
+        {"Evil", "x\r\nX-Injected: yes"},
+        {"Token", "abc\n"},
+        {"Bad\nName", "v"},
+        {"Colon:Name", "v"},
+        {"", "v"},
+        {"Nul", std::string("a\0b", 3)},
+    };
+    for (const auto& [name, value] : bad)
+    {
+        auto request = WebRequest::Create(HttpMethod::Get, mServer.BaseUrl() + "/h");
+        int calls = 0;
+        request->SetOnComplete([&](WebRequest&) { ++calls; });
+        request->SetRequestHeader("Good", "1");
+        request->SetRequestHeader(name, value);
+        EXPECT_EQ(request->GetRequestHeaders().size(), 1u);
+        request->Send();
+        // Never inside the sender's call.
+        EXPECT_EQ(calls, 0);
+        PollUntilDone(*request);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(request->GetState(), WebRequestState::Failed) << name;
+        EXPECT_NE(request->GetError().find("Header refused"), std::string::npos) << request->GetError();
+    }
+    EXPECT_EQ(mServer.RequestCount(), 0u);
+    EXPECT_EQ(NetworkSession::Instance().GetActiveCount(), 0u);
 }
 
 TEST_F(WebRequestTest, RedirectsAreFollowedButNeverOntoLocalFiles)
@@ -258,6 +271,54 @@ TEST_F(WebRequestTest, RedirectsAreFollowedButNeverOntoLocalFiles)
     EXPECT_EQ(toFile->GetState(), WebRequestState::Failed);
     EXPECT_EQ(toFile->GetBody().find("local secret"), std::string::npos);
     EXPECT_FALSE(toFile->GetError().empty());
+}
+
+TEST_F(WebRequestTest, SameOriginRequestsNeverFollowARedirectElsewhere)
+{
+    TestHttpServer other;
+    other.On("POST", "*", [](const RecordedRequest&) { return TestReply{200, "stolen"}; });
+    other.On("GET", "*", [](const RecordedRequest&) { return TestReply{200, "stolen"}; });
+    mServer.On("POST", "/same", [](const RecordedRequest&) {
+        return TestReply{307, "", "text/plain", {{"Location", "/landed"}}};
+    });
+    mServer.On("POST", "/landed", [](const RecordedRequest& r) {
+        return TestReply{200, "landed " + r.body};
+    });
+    mServer.On("POST", "/away", [&other](const RecordedRequest&) {
+        return TestReply{307, "", "text/plain", {{"Location", other.BaseUrl() + "/api"}}};
+    });
+    mServer.On("POST", "/scheme-relative", [&other](const RecordedRequest&) {
+        return TestReply{
+            308, "", "text/plain", {{"Location", "//localhost:" + std::to_string(other.Port()) + "/api"}}};
+    });
+    mServer.On("GET", "/download", [&other](const RecordedRequest&) {
+        return TestReply{302, "", "text/plain", {{"Location", other.BaseUrl() + "/picture"}}};
+    });
+    auto post = [&](const std::string& path, RedirectPolicy policy) {
+        auto request = WebRequest::Create(HttpMethod::Post, mServer.BaseUrl() + path);
+        request->SetRedirectPolicy(policy);
+        request->SetRequestHeader("Quorvane-Token", "secret-token");
+        request->SetRawBody("{\"a\":1}");
+        request->Send();
+        PollUntilDone(*request);
+        return request;
+    };
+    auto same = post("/same", RedirectPolicy::SameOrigin);
+    EXPECT_EQ(same->GetStatusCode(), 200);
+    EXPECT_EQ(same->GetBody(), "landed {\"a\":1}");
+    for (const char* path : {"/away", "/scheme-relative"})
+    {
+        auto away = post(path, RedirectPolicy::SameOrigin);
+        EXPECT_EQ(away->GetState(), WebRequestState::Failed) << path;
+        EXPECT_FALSE(away->IsSuccess());
+        EXPECT_NE(away->GetError().find("Redirect refused"), std::string::npos) << away->GetError();
+    }
+    EXPECT_EQ(other.RequestCount(), 0u);
+    // Downloads follow redirects anywhere (over http and https).
+    auto download = WebRequest::Create(HttpMethod::Get, mServer.BaseUrl() + "/download");
+    download->Send();
+    PollUntilDone(*download);
+    EXPECT_EQ(download->GetBody(), "stolen");
 }
 
 TEST_F(WebRequestTest, CompletionCallbackRunsOnceInsidePollEvenWhenTheSenderLetGo)

@@ -81,15 +81,74 @@ TEST_F(StoredSettingsTest, AWriteLeavesNoTemporaryFileBehind)
     EXPECT_EQ(FileText(), "{\"EditImage\":\"True\"}");
 }
 
-TEST_F(StoredSettingsTest, ACorruptFileIsReportedAndReplacedOnTheNextChange)
+TEST_F(StoredSettingsTest, AFileThatCannotBeReadIsMovedAsideNeverOverwritten)
 {
-    std::ofstream(StoredSettings::GetFilePath()) << "{\"EditImage\": tru";
+    const std::string path = StoredSettings::GetFilePath();
+    struct Case
+    {
+        const char* what;
+        std::string content;  // written as the file; none: a folder stands in its place
+        bool folder = false;
+    };
+    const std::vector<Case> cases = {
+        {"cut off", "{\"EditImage\": \"Tr"},
+        {"empty", ""},
+        {"invalid UTF-8", "{\"EditImage\":\"True\",\"Name\":\"caf\xE9\"}"},
+        {"not an object", "[\"EditImage\"]"},
+        {"too deep", std::string(100, '[') + std::string(100, ']')},
+        {"a folder", "", true},
+    };
+    int asideCount = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        StoredSettings::Reload();
+        if (c.folder)
+        {
+            std::filesystem::create_directories(path);
+        }
+        else
+        {
+            std::ofstream(path, std::ios::binary) << c.content;
+        }
+        Quorvane::Testing::LogCapture logs;
+        EXPECT_FALSE(StoredSettings::HasKey("EditImage"));
+        const std::string aside =
+            path + (asideCount == 0 ? ".unreadable" : ".unreadable-" + std::to_string(asideCount));
+        ++asideCount;
+        EXPECT_EQ(logs.CountPrefix("[StoredSettings] " + path + " could not be read ("), 1);
+        bool named = false;
+        for (const std::string& line : logs.Texts())
+        {
+            named = named || line.find("moved it to " + aside + " and") != std::string::npos;
+        }
+        EXPECT_TRUE(named);
+        // What could not be read is there, untouched, under the name the log gave.
+        ASSERT_TRUE(std::filesystem::exists(aside));
+        if (!c.folder)
+        {
+            std::stringstream kept;
+            kept << std::ifstream(aside, std::ios::binary).rdbuf();
+            EXPECT_EQ(kept.str(), c.content);
+        }
+        StoredSettings::SetString("EditMarker", "True");
+        StoredSettings::Reload();
+        EXPECT_EQ(StoredSettings::GetString("EditMarker"), "True");
+        std::filesystem::remove(path);
+    }
+}
+
+TEST_F(StoredSettingsTest, KeysAndValuesOfOtherOwnersAreKeptOnEveryWrite)
+{
+    std::ofstream(StoredSettings::GetFilePath())
+        << R"({"Other":{"a":[1,2]},"Count":5,"Flag":true,"EditImage":"True"})";
     Quorvane::Testing::LogCapture logs;
-    EXPECT_FALSE(StoredSettings::HasKey("EditImage"));
-    EXPECT_EQ(logs.CountPrefix("[StoredSettings] "), 1);
-    StoredSettings::SetString("EditMarker", "True");
-    StoredSettings::Reload();
-    EXPECT_EQ(StoredSettings::GetString("EditMarker"), "True");
+    EXPECT_EQ(StoredSettings::GetString("Count", "fallback"), "fallback");
+    EXPECT_EQ(logs.CountPrefix("[StoredSettings] Count holds a number"), 1);
+    StoredSettings::SetString("EditMarker", "False");
+    StoredSettings::DeleteKey("EditImage");
+    EXPECT_EQ(FileText(), R"({"Count":5,"EditMarker":"False","Flag":true,"Other":{"a":[1,2]}})");
+    EXPECT_TRUE(StoredSettings::HasKey("Other"));
 }
 
 TEST_F(StoredSettingsTest, AChangedDataFolderIsReadAfresh)

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/net/NetworkSession.h"
+#include "engine/net/WebRequest.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Screen.h"
 #include "engine/runtime/StoredSettings.h"
+#include "engine/runtime/Time.h"
 #include "engine/ui/Canvas.h"
 #include "module/core/EventManager.h"
 #include "module/core/MainModel.h"
@@ -20,6 +23,7 @@
 #include "module/ui/UIAlertManager.h"
 #include "tests/support/PlayerFixture.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestHttpServer.h"
 
 using namespace Quorvane::Engine;
 using Quorvane::Module::ModuleScene;
@@ -66,6 +70,16 @@ protected:
         for (std::size_t at; (at = request.find("{server}")) != std::string::npos;)
         {
             request.replace(at, 8, "file://" + mDevice.Path().string() + "/no-such-folder");
+        }
+        return request;
+    }
+    // The same request with its images on `server`.
+    std::string RequestFrom(const std::string& name, const std::string& server) const
+    {
+        std::string request = ReadFile(std::string(QUORVANE_FIXTURES_DIR) + "/model/" + name);
+        for (std::size_t at; (at = request.find("{server}")) != std::string::npos;)
+        {
+            request.replace(at, 8, server);
         }
         return request;
     }
@@ -291,6 +305,63 @@ TEST_F(MainControllerTest, TheBackKeyLeavesThePreviewAndHandsTheHostItsScreenBac
     RunFrames(2);
     EXPECT_TRUE(Logs().Has("[BackStateController.Pop] State stack is empty"));
     EXPECT_TRUE(HostCalls("hideZentilFragment").size() == 1u);
+}
+
+TEST_F(MainControllerTest, AThumbnailServerThatStallsCostsTheStallTimeNotTheWholePreview)
+{
+    Quorvane::Tests::TestHttpServer server;
+    server.Hang("GET", "/thumbnails/PnLiving01.jpg");
+    server.On("GET", "*", [](const Quorvane::Tests::RecordedRequest&) {
+        return Quorvane::Tests::TestReply{404, "none"};
+    });
+    NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(2));
+    Host("OnPhotoPick", RequestFrom("preview.json", server.BaseUrl()));
+    const long long sent = Time::FrameCount();
+    // The stalled thumbnail fails like any other (its panorama is still shown) after the stall
+    // time of the frame clock, where it held the preview for two minutes of real time.
+    ASSERT_TRUE(RunUntil([this] { return Logs().Has("[MainController.OnEnterPreview]"); },
+                         static_cast<int>(WebRequest::kDefaultStallSeconds * 60) * 4));
+    EXPECT_GE(Time::FrameCount() - sent, static_cast<long long>(WebRequest::kDefaultStallSeconds * 60));
+    EXPECT_EQ(main->CurrentPanoramaUID(), "PnLiving01");
+    EXPECT_EQ(MainModel::Instance()->GetPanoramaInfos().size(), 3u);
+    NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(0));
+    server.Stop();
+}
+
+TEST_F(MainControllerTest, GoingBackWhileAPreviewLoadsStopsItAndHandsTheHostItsScreenBack)
+{
+    Quorvane::Tests::TestHttpServer server;
+    server.Hang("GET", "*");
+    Host("SavePreFrag", "ListingFragment");
+    // The first request while nothing is open; then one while a preview is open.
+    for (bool previewOpen : {false, true})
+    {
+        SCOPED_TRACE(previewOpen ? "over an open preview" : "nothing open");
+        if (previewOpen)
+        {
+            OpenPreview("create.json");
+        }
+        Logs().Clear();
+        Bridge().ClearCalls();
+        Host("OnPhotoPick", RequestFrom("preview.json", server.BaseUrl()));
+        RunFrames(20);
+        ASSERT_TRUE(MainModel::Instance()->IsLoading());
+        Host("OnBackToNative", "");
+        RunFrames(3);
+        EXPECT_FALSE(MainModel::Instance()->IsLoading());
+        EXPECT_FALSE(Logs().Has("[BackStateController.Pop] State stack is empty"));
+        EXPECT_TRUE(Logs().Has("[MainController.OnLeavePreview]"));
+        std::vector<BridgeCall> hide = HostCalls("hideZentilFragment");
+        ASSERT_EQ(hide.size(), 1u);
+        EXPECT_EQ(hide[0].arguments[1].text, "ListingFragment");
+        EXPECT_EQ(hide[0].arguments[2].text, "preivew");
+        // Nothing of the abandoned request opens later.
+        RunSeconds(2);
+        EXPECT_FALSE(Logs().Has("[MainController.OnEnterPreview]"));
+        EXPECT_FALSE(IsShown(ModuleScene::PathPreview));
+        EXPECT_EQ(BackStateController::Instance()->TopState(), BackState::State::None);
+    }
+    server.Stop();
 }
 
 TEST_F(MainControllerTest, TheOnScreenBackButtonLeavesThePreviewToo)

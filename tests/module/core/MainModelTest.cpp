@@ -12,6 +12,7 @@
 #include "module/core/commands/NotifyModuleScanCommand.h"
 #include "module/resources/ResourcesManager.h"
 #include "tests/module/core/MainModelTestFixture.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestHttpServer.h"
 
 using Quorvane::Engine::Json;
@@ -248,6 +249,37 @@ TEST_F(MainModelTest, TextThatIsNotARequestObjectFallsBackWithItsLogLine)
     EXPECT_EQ(mModel->GetUISetting().Entry, MainModel::EntryPoint::Init);
 }
 
+TEST_F(MainModelTest, DeeplyNestedRequestsAndProfilesFallBackWithTheParseFailureLine)
+{
+    std::string deep;
+    for (int i = 0; i < 10000; ++i)
+    {
+        deep += "[";
+    }
+    deep += std::string(10000, ']');
+    Json request = RequestJson("preview.json");
+    std::string text = request.dump();
+    text.insert(text.size() - 1, ",\"extra\":" + deep);
+    Opened opened = Open(text);
+    EXPECT_EQ(opened.path, "");
+    EXPECT_EQ(
+        Logs().CountPrefix("[MainModel.ProcessRawJSON] Occur exception when parsing data. message = JSON "
+                           "nests deeper than 64 levels"),
+        1);
+    // The same inside a string-held value, decoded later by the record reader.
+    request["buildingsData"] = "{\"objectId\":\"B1\",\"x\":" + deep + "}";
+    EXPECT_EQ(Open(request.dump()).path, "");
+    // A profile refresh (the scan entry) keeps the profile it had.
+    const std::string before = mModel->GetUserUID();
+    mBus->QueueEvent(std::make_shared<NotifyModuleScanCommand>("{\"profile\":" + deep + "}"));
+    RunFrames(2);
+    EXPECT_EQ(mModel->GetUserUID(), before);
+    EXPECT_EQ(
+        Logs().CountPrefix("[MainModel.ProcessRawJSON] Occur exception when parsing data. message = JSON "
+                           "nests deeper than 64 levels"),
+        2);
+}
+
 TEST_F(MainModelTest, EveryMissingKeyFallsBackAfterLoggingIt)
 {
     Json table = Json::parse(Request("broken/missing-keys.json"));
@@ -309,6 +341,45 @@ TEST_F(MainModelTest, ACreateWhosePhotoIsMissingOrOutsideTheDataFolderFallsBack)
         Logs().Has("[MainModel.OnReceivePreprocessDataCommand] Path [/Quorvane/../../../etc/hostname] leaves "
                    "the data folder."));
     EXPECT_EQ(mModel->GetUISetting().Entry, MainModel::EntryPoint::Init);
+}
+
+TEST_F(MainModelTest, APhotoPathMustStayInsideTheDataFolderOnceResolved)
+{
+    Quorvane::Tests::TempFolder folder;
+    folder.Write("data/Quorvane/ok.jpg", "jpeg");
+    folder.Write("data-private/secret.jpg", "private");
+    namespace fs = std::filesystem;
+    fs::create_symlink(folder.Path() / "data-private/secret.jpg", folder.Path() / "data/Quorvane/link.jpg");
+    fs::create_directory_symlink(folder.Path() / "data-private", folder.Path() / "data/Quorvane/out");
+    fs::create_directory_symlink(folder.Path() / "data/Quorvane", folder.Path() / "data/inside");
+    const std::string data = (folder.Path() / "data").string();
+    Quorvane::Engine::Application::SetPersistentDataPath(data);
+    struct Case
+    {
+        std::string path;
+        bool opens;
+    };
+    const std::vector<Case> cases = {
+        {"-private/secret.jpg", false},  // glued to the folder's name: next to it
+        {"/Quorvane/link.jpg", false},   // a link inside that points out
+        {"/Quorvane/out/secret.jpg", false},
+        {"/Quorvane/./out/../../../data-private/secret.jpg", false},
+        {"/", false},
+        {"/Quorvane/ok.jpg", true},
+        {"/inside/ok.jpg", true},  // a link that stays inside is fine
+    };
+    for (const Case& c : cases)
+    {
+        Logs().Clear();
+        Json request = {
+            {"flow", "create"}, {"path", c.path}, {"isTopLogo", false}, {"profile", Json::object()}};
+        Opened opened = Open(request.dump());
+        EXPECT_EQ(opened.path, c.opens ? data + c.path : "") << c.path;
+        EXPECT_EQ(Logs().Has("[MainModel.OnReceivePreprocessDataCommand] Path [" + c.path +
+                             "] leaves the data folder."),
+                  !c.opens)
+            << c.path;
+    }
 }
 
 TEST_F(MainModelTest, RepeatedAndIncompletePanoramasAndMarkers)

@@ -48,7 +48,7 @@ protected:
         Engine::Application::SetPersistentDataPath((mFolder.Path() / "data").string());
         Engine::NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(2));
         Engine::AssetDecoding::SetTextureDecoder(
-            [this](const std::string& name, std::span<const std::uint8_t> bytes) {
+            [this](const std::string& name, std::span<const std::uint8_t> bytes, int) {
                 ++mDecodes;
                 return std::make_shared<FakeTexture>(name, !Engine::AssetDecoding::LooksLikePicture(bytes));
             });

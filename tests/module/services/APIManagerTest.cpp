@@ -327,6 +327,54 @@ TEST_F(APIManagerTest, AServerThatNeverAnswersFailsTheSaveAfterFifteenSecondsOfC
     silent.Stop();  // ends the held request
 }
 
+TEST_F(APIManagerTest, ARedirectToAnotherOriginFailsTheSaveAndCarriesNothingThere)
+{
+    TestHttpServer elsewhere;
+    elsewhere.On("POST", "*", CreatedMarkers);
+    elsewhere.On("PUT", "*", [](const RecordedRequest&) { return TestReply{200, "{}"}; });
+    elsewhere.On("DELETE", "*", [](const RecordedRequest&) { return TestReply{200, ""}; });
+    TestHttpServer redirecting;
+    for (const char* method : {"POST", "PUT", "DELETE"})
+    {
+        redirecting.On(method, "*", [&elsewhere](const RecordedRequest& request) {
+            return TestReply{307, "", "text/plain", {{"Location", elsewhere.BaseUrl() + request.target}}};
+        });
+    }
+    Api().Initialize(ServerInfo(redirecting.BaseUrl()));
+    StandPointData::MarkerMap updates = Updates(1);
+    SaveResult result;
+    Api().UpdateMarkers(Json{{"count", 1}, {"panoramaId", "A"}, {"markers", R"([{"objectId":"a"}])"}}, {},
+                        updates, {"m1"}, Recorder(result));
+    std::optional<bool> rotation;
+    Api().UpdatePanoramaDefaultRotation("P9", "{}", [&](bool success) { rotation = success; });
+    ASSERT_TRUE(RunUntil([&] { return result.called && rotation.has_value(); }, 1200));
+    EXPECT_FALSE(result.success);
+    EXPECT_FALSE(*rotation);
+    EXPECT_EQ(redirecting.RequestCount(), 4u);
+    EXPECT_EQ(elsewhere.RequestCount(), 0u);
+    ExpectNoTokenInLogs();
+}
+
+TEST_F(APIManagerTest, AnIdentityHeaderWithALineBreakFailsTheRequestUnsent)
+{
+    const std::string url = mServer.BaseUrl();
+    for (const std::string& info :
+         {R"({"Quorvane-User-Id":"user-7","Quorvane-Token":"tok\r\nX-Evil: 1","url":")" + url + R"("})",
+          R"({"Quorvane-User-Id":"user\n7","Quorvane-Token":"tok","url":")" + url + R"("})"})
+    {
+        Api().Initialize(info);
+        std::optional<bool> stored;
+        Api().UpdatePanoramaDefaultRotation("P9", "{}", [&](bool success) { stored = success; });
+        SaveResult result;
+        StandPointData::MarkerMap none;
+        Api().UpdateMarkers(Json{{"count", 0}}, {}, none, {"m1"}, Recorder(result));
+        ASSERT_TRUE(RunUntil([&] { return stored.has_value() && result.called; }, 1200));
+        EXPECT_FALSE(*stored);
+        EXPECT_FALSE(result.success);
+    }
+    EXPECT_EQ(mServer.RequestCount(), 0u);
+}
+
 TEST_F(APIManagerTest, AnEmptyMarkerIdIsNeverSentAsACollectionDelete)
 {
     StandPointData::MarkerMap none;

@@ -87,7 +87,8 @@ TEST_F(GraphicsStepsGLTest, ShowThenScreenshotWritesTheViewAtTheScreenSize)
         {
             Vector3 ray((2.0f * (x + 0.5f) / 96.0f - 1.0f) * halfHeight * aspect,
                         (2.0f * (y + 0.5f) / 48.0f - 1.0f) * halfHeight, 1.0f);
-            float distance = TestSupport::ColorDistance(view.GetPixel(x, y), TestSupport::DirectionColor(ray));
+            float distance =
+                TestSupport::ColorDistance(view.GetPixel(x, y), TestSupport::DirectionColor(ray));
             wrong += distance < 0.06f ? 0 : 1;
             EXPECT_LT(distance, 0.06f) << "pixel " << x << ", " << y;
             if (wrong > 5)

@@ -232,10 +232,10 @@ TEST(SampleTourGLTest, TheViewTurnsToThePanoramasDefaultRotation)
     {
         SCOPED_TRACE(stored);
         std::filesystem::remove(ScreenshotPath());
-        PlayerRun run = RunPlayerScript(TourScript("\"panoramaRotation\":{\"x\":0.0,\"y\":90.0,\"z\":0.0}",
-                                                   std::string("\"panoramaRotation\":{\"x\":0.0,\"y\":") +
-                                                       stored + ",\"z\":0.0}"),
-                                        "--data " + DeviceCopy());
+        PlayerRun run = RunPlayerScript(
+            TourScript("\"panoramaRotation\":{\"x\":0.0,\"y\":90.0,\"z\":0.0}",
+                       std::string("\"panoramaRotation\":{\"x\":0.0,\"y\":") + stored + ",\"z\":0.0}"),
+            "--data " + DeviceCopy());
         ASSERT_EQ(run.status, 0) << run.errors;
         ExpectTheViewAtYaw(ScreenshotPath(), yaw);
     }

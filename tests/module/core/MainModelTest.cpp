@@ -638,8 +638,9 @@ TEST_F(MainModelTest, PreviewingManyBuildingsKeepsTheImageCacheFlat)
     std::vector<std::uint8_t> bytes = picture.EncodeToPNG();
     std::string png(bytes.begin(), bytes.end());
     Quorvane::Tests::TestHttpServer server;
-    server.On("GET", "*",
-              [png](const Quorvane::Tests::RecordedRequest&) { return Quorvane::Tests::TestReply{200, png, "image/png"}; });
+    server.On("GET", "*", [png](const Quorvane::Tests::RecordedRequest&) {
+        return Quorvane::Tests::TestReply{200, png, "image/png"};
+    });
     mServer = server.BaseUrl();
     Quorvane::Engine::NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(1));
     mServices->mImageFrames = -1;

@@ -75,11 +75,13 @@ TextLabel* Text(Engine::Scene& scene, const char* name, Engine::Transform* paren
     return label;
 }
 
-// A card that opens by growing from nothing and fading in; closed, it neither shows nor takes taps.
+// A card that opens by growing from nothing and fading in; closed, it neither shows nor takes taps
+// (its group takes hits only while fully shown: a shrunk card's children keep their own size).
 Engine::TweenPlayer* AddOpening(SceneObject& card)
 {
     auto* group = card.AddComponent<Engine::UiGroup>();
     group->SetAlpha(0.0f);
+    group->SetBlockingPointer(false);
     card.GetTransform().SetLocalScale(Vector3::Zero());
     auto* opening = card.AddComponent<Engine::TweenPlayer>();
     opening->AddTrack(
@@ -89,6 +91,7 @@ Engine::TweenPlayer* AddOpening(SceneObject& card)
         if (fade)
         {
             fade->SetAlpha(alpha);
+            fade->SetBlockingPointer(alpha >= 1.0f);
         }
     }));
     return opening;

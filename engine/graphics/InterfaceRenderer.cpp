@@ -8,6 +8,7 @@
 
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/SpriteRenderer.h"
@@ -697,6 +698,18 @@ void InterfaceRenderer::DrawScreen(const Scene& scene, int width, int height)
     toClip.At(0, 3) = -1.0f;
     toClip.At(1, 3) = -1.0f;
     Submit(toClip);
+}
+
+void InterfaceRenderer::DrawScreenOver(RenderTexture& target, const Scene& scene)
+{
+    RenderTexture* previous = RenderTexture::GetActive();
+    RenderTexture::SetActive(&target);
+    int width = 0;
+    int height = 0;
+    GraphicsDevice::Get()->BindActiveTarget(width, height);
+    glViewport(0, 0, width, height);
+    DrawScreen(scene, width, height);
+    RenderTexture::SetActive(previous);
 }
 
 void InterfaceRenderer::DrawWorld(const Scene& scene, const Camera& camera, const Matrix4x4& worldToClip,

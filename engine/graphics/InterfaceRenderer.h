@@ -26,6 +26,7 @@ namespace Quorvane::Engine {
 class Camera;
 class Canvas;
 class Image;
+class RenderTexture;
 class Scene;
 class SceneObject;
 class Shader;
@@ -46,6 +47,8 @@ public:
 
     // Draws the scene's screen-space canvases over the bound target of `width` x `height` pixels.
     void DrawScreen(const Scene& scene, int width, int height);
+    // Draws the screen-space canvases over all of `target` (a screenshot of the main camera).
+    void DrawScreenOver(RenderTexture& target, const Scene& scene);
     // Draws what `camera` sees of the world-space canvases and sprite renderers into the bound
     // target; `viewportHeight` is the camera's height in pixels (it sets the glyphs' sharpness).
     void DrawWorld(const Scene& scene, const Camera& camera, const Matrix4x4& worldToClip,

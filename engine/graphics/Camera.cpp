@@ -9,6 +9,7 @@
 #include "engine/graphics/Environment.h"
 #include "engine/graphics/FullScreenPass.h"
 #include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/InterfaceRenderer.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/PlaneRenderer.h"
 #include "engine/graphics/RenderTexture.h"
@@ -191,6 +192,10 @@ void Camera::Render(RenderTexture* target)
             {
                 plane->Draw(worldToClip);
             }
+        }
+        if (InterfaceRenderer* ui = InterfaceRenderer::Get())
+        {
+            ui->DrawWorld(Player::Current().GetScene(), *this, worldToClip, pixels.height);
         }
     }
     glDisable(GL_SCISSOR_TEST);

@@ -135,6 +135,35 @@ Matrix4x4 ElementFrame(const Matrix4x4& parentFrame, Vector2 offset, const Trans
 
 }  // namespace
 
+Rect Canvas::ChildLayoutRect(const Rect& parent, const SceneObject& child)
+{
+    const RectLayout* layout = child.GetComponent<RectLayout>();
+    return layout != nullptr ? ChildRect(parent, *layout, child.GetTransform().GetLocalScale()) : parent;
+}
+
+void Canvas::RootWorldFrame(const Canvas& canvas, Matrix4x4& frame, Rect& rect)
+{
+    const RectLayout* own = canvas.GetSceneObject().GetComponent<RectLayout>();
+    frame = canvas.GetTransform().GetLocalToWorldMatrix();
+    rect = own != nullptr ? PivotRect(own->GetSizeDelta(), own->GetPivot()) : Rect{};
+}
+
+void Canvas::ChildWorldFrame(const SceneObject& child, bool facing, const Camera* viewer, Matrix4x4& frame,
+                             Rect& rect)
+{
+    const Transform& transform = child.GetTransform();
+    if (const RectLayout* layout = child.GetComponent<RectLayout>())
+    {
+        AnchorPlace place = PlaceInParent(rect, *layout);
+        frame = ElementFrame(frame, place.pivotPoint, transform, facing, viewer);
+        rect = PivotRect(place.size, layout->GetPivot());
+    }
+    else
+    {
+        frame = ElementFrame(frame, Vector2::Zero(), transform, facing, viewer);
+    }
+}
+
 std::optional<std::array<Vector3, 4>> Canvas::GetWorldCorners(const SceneObject& object, const Camera* viewer)
 {
     Canvas* canvas = FindCanvas(object);
@@ -144,22 +173,12 @@ std::optional<std::array<Vector3, 4>> Canvas::GetWorldCorners(const SceneObject&
     }
     std::vector<const SceneObject*> chain = ChainBelow(object, *canvas);
     canvas->FitToScreen();
-    const RectLayout* own = canvas->GetSceneObject().GetComponent<RectLayout>();
-    Matrix4x4 frame = canvas->GetTransform().GetLocalToWorldMatrix();
-    Rect rect = PivotRect(own->GetSizeDelta(), own->GetPivot());
+    Matrix4x4 frame;
+    Rect rect;
+    RootWorldFrame(*canvas, frame, rect);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
     {
-        const Transform& transform = (*it)->GetTransform();
-        if (const RectLayout* layout = (*it)->GetComponent<RectLayout>())
-        {
-            AnchorPlace place = PlaceInParent(rect, *layout);
-            frame = ElementFrame(frame, place.pivotPoint, transform, canvas->IsFacingCamera(), viewer);
-            rect = PivotRect(place.size, layout->GetPivot());
-        }
-        else
-        {
-            frame = ElementFrame(frame, Vector2::Zero(), transform, canvas->IsFacingCamera(), viewer);
-        }
+        ChildWorldFrame(**it, canvas->IsFacingCamera(), viewer, frame, rect);
     }
     return std::array<Vector3, 4>{frame.MultiplyPoint({rect.XMin(), rect.YMin(), 0.0f}),
                                   frame.MultiplyPoint({rect.XMin(), rect.YMax(), 0.0f}),
@@ -216,10 +235,7 @@ std::optional<Rect> Canvas::GetScreenRect(const SceneObject& object)
               static_cast<float>(Screen::GetHeight()) / scale};
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
     {
-        if (const RectLayout* layout = (*it)->GetComponent<RectLayout>())
-        {
-            rect = ChildRect(rect, *layout, (*it)->GetTransform().GetLocalScale());
-        }
+        rect = ChildLayoutRect(rect, **it);
     }
     return Rect{rect.x * scale, rect.y * scale, rect.width * scale, rect.height * scale};
 }

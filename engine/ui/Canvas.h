@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
@@ -74,6 +75,14 @@ public:
     // frame is its own transform, one world unit per layout unit before scaling.
     static std::optional<std::array<Vector3, 4>> GetWorldCorners(const SceneObject& object,
                                                                  const Camera* viewer);
+
+    // Layout steps shared with the interface renderer. Screen space: a child's rectangle (layout
+    // units) inside its parent's. World space: the canvas's own frame and rectangle, and a
+    // child's frame and rectangle from its parent's.
+    static Rect ChildLayoutRect(const Rect& parent, const SceneObject& child);
+    static void RootWorldFrame(const Canvas& canvas, Matrix4x4& frame, Rect& rect);
+    static void ChildWorldFrame(const SceneObject& child, bool facing, const Camera* viewer, Matrix4x4& frame,
+                                Rect& rect);
 
 protected:
     void OnEnable() override { FitToScreen(); }

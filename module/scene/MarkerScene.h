@@ -21,7 +21,7 @@ public:
     static constexpr const char* PathTagCardClose = "Canvas/Preview/TagCard/ButtonClose";
     static constexpr const char* PathTagCardFrame = "Canvas/Preview/TagCard/PhotoFrame";
     static constexpr const char* PathPanController = "PanoramaPanController";
-    static constexpr const char* PathDefaultSticker = "Image/Sticker-Default";
+    static constexpr const char* PathDefaultSticker = "Image/Sticker-default";
 
     // Badge size in layout units and the scale that makes it about 0.15 world units at distance 1.
     static constexpr float BadgeSize = 100.0f;

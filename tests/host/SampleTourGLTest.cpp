@@ -227,7 +227,7 @@ TEST(SampleTourGLTest, TheTourShowsItsBadgesAndTheHotspotLeadsToTheCourtyardAtIt
     std::filesystem::remove(ScreenshotPath("courtyard"));
 }
 
-TEST(SampleTourGLTest, TheTagAndTheMemoOpenTheirCardsAndAHotspotTapClosesAnOpenCard)
+TEST(SampleTourGLTest, TheTagAndTheMemoOpenTheirCardsAMissingBadgeIsAnErrorLineAndADragTurns)
 {
     std::string after = "{\"seconds\": 3.0}\n"
                         "{\"tap\": {\"marker\": \"TourMk5\"}}\n{\"seconds\": 1}\n{\"dump\": \"view\"}\n"

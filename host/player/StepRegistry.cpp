@@ -47,6 +47,8 @@ StepRegistry StepRegistry::Builtin()
     RegisterDumpSteps(registry);
     RegisterSceneSteps(registry);
     RegisterDumpModelStep(registry);
+    RegisterGestureSteps(registry);
+    RegisterDumpViewStep(registry);
     return registry;
 }
 

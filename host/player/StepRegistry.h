@@ -54,5 +54,7 @@ void RegisterInputSteps(StepRegistry& registry);
 void RegisterDumpSteps(StepRegistry& registry);
 void RegisterSceneSteps(StepRegistry& registry);
 void RegisterDumpModelStep(StepRegistry& registry);
+void RegisterGestureSteps(StepRegistry& registry);
+void RegisterDumpViewStep(StepRegistry& registry);
 
 }  // namespace Quorvane::Host

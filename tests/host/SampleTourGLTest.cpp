@@ -470,6 +470,8 @@ TEST(SampleTourGLTest, ARewriteIntoAFolderThatCanNotBeWrittenIsAFailure)
     EXPECT_EQ(order.back(), "sucSaveWebPhoto " + path);
     EXPECT_EQ(ReadAll(folder / "saved.jpg"), original);
     fs::remove_all(folder);
+}
+
 TEST(SampleTourGLTest, TheTourShowsItsBadgesAndTheHotspotLeadsToTheCourtyardAtItsArrivalAngle)
 {
     std::filesystem::remove(ScreenshotPath("courtyard"));

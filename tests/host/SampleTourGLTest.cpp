@@ -117,7 +117,8 @@ std::unique_ptr<Quorvane::Engine::Texture2D> DecodeFile(const std::string& path)
 
 // How far the screenshot is from the panorama seen by a level camera with a 60 degree vertical
 // field of view turned by `yaw` degrees (engine frame: +z ahead, positive yaw turns right): the
-// mean largest channel difference over a grid of pixels. `mirror` looks at the picture mirrored
+// median largest channel difference over a grid of pixels (the median, so that the interface
+// drawn over part of the view does not count). `mirror` looks at the picture mirrored
 // left to right, the view a wrongly wound sky would give; `upsideDown` compares the screenshot
 // turned by 180 degrees.
 float ViewError(Quorvane::Engine::Texture2D& shot, Quorvane::Engine::Texture2D& panorama, float yaw,
@@ -128,8 +129,7 @@ float ViewError(Quorvane::Engine::Texture2D& shot, Quorvane::Engine::Texture2D& 
     float halfHeight = std::tan(30.0f * pi / 180.0f);
     float aspect = static_cast<float>(shot.GetWidth()) / static_cast<float>(shot.GetHeight());
     float turn = yaw * pi / 180.0f;
-    double sum = 0.0;
-    int count = 0;
+    std::vector<float> differences;
     for (int y = 18; y < shot.GetHeight(); y += 36)
     {
         for (int x = 16; x < shot.GetWidth(); x += 32)
@@ -147,12 +147,13 @@ float ViewError(Quorvane::Engine::Texture2D& shot, Quorvane::Engine::Texture2D& 
             Color expected = panorama.GetPixelBilinear(u, v);
             Color seen = upsideDown ? shot.GetPixel(shot.GetWidth() - 1 - x, shot.GetHeight() - 1 - y)
                                     : shot.GetPixel(x, y);
-            sum += std::max({std::abs(seen.r - expected.r), std::abs(seen.g - expected.g),
-                             std::abs(seen.b - expected.b)});
-            ++count;
+            differences.push_back(std::max({std::abs(seen.r - expected.r), std::abs(seen.g - expected.g),
+                                            std::abs(seen.b - expected.b)}));
         }
     }
-    return static_cast<float>(sum / count);
+    auto middle = differences.begin() + static_cast<std::ptrdiff_t>(differences.size() / 2);
+    std::nth_element(differences.begin(), middle, differences.end());
+    return *middle;
 }
 
 // The screenshot shows the panorama for the rig's yaw, and is clearly closer to it than to a view

@@ -3,6 +3,8 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <cmath>
 #include <string>
 
@@ -14,6 +16,8 @@
 #include "engine/graphics/SpriteRenderer.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/math/MathUtil.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -202,22 +206,39 @@ bool InterfaceRenderer::Ready()
     if (!mTriedSetup)
     {
         mTriedSetup = true;
-        mShader = Shader::Find("Interface");
-        if (mShader == nullptr)
+        const std::string path = Application::GetAssetsPath() + "/shaders/Interface.glsl";
+        std::ifstream file(path, std::ios::binary);
+        const std::string source{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        for (std::size_t i = 0; i < std::size(mVariants); ++i)
         {
-            return false;
+            const int slots = 1 << i;
+            std::string error;
+            mVariants[i].shader = Shader::FromSource("Interface" + std::to_string(slots),
+                                                     "#define SLOTS " + std::to_string(slots) + "\n" + source, &error);
+            if (mVariants[i].shader == nullptr)
+            {
+                Log::Error("[InterfaceRenderer] Shader " + path + " failed: " + error);
+                return false;
+            }
+            const GLuint program = mVariants[i].shader->GetProgram();
+            glUseProgram(program);
+            for (int unit = 0; unit < slots; ++unit)
+            {
+                const std::string name = "uTexture" + std::to_string(unit);
+                glUniform1i(glGetUniformLocation(program, name.c_str()), unit);
+            }
+            mVariants[i].toClipLocation = glGetUniformLocation(program, "uToClip");
         }
+        glUseProgram(0);
         mVertexArray = GLVertexArray::Create();
         mBuffer = GLBuffer::Create();
         glBindVertexArray(mVertexArray.Get());
         glBindBuffer(GL_ARRAY_BUFFER, mBuffer.Get());
         const auto stride = static_cast<GLsizei>(sizeof(Vertex));
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(Vertex, x)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(Vertex, u)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                               reinterpret_cast<const void*>(offsetof(Vertex, r)));
@@ -226,17 +247,8 @@ bool InterfaceRenderer::Ready()
                               reinterpret_cast<const void*>(offsetof(Vertex, slot)));
         glBindVertexArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
-        const GLuint program = mShader->GetProgram();
-        glUseProgram(program);
-        for (std::size_t i = 0; i < kTextureSlots; ++i)
-        {
-            const std::string name = "uTexture" + std::to_string(i);
-            glUniform1i(glGetUniformLocation(program, name.c_str()), static_cast<GLint>(i));
-        }
-        mToClipLocation = glGetUniformLocation(program, "uToClip");
-        glUseProgram(0);
     }
-    return mShader != nullptr;
+    return mVariants[std::size(mVariants) - 1].shader != nullptr;
 }
 
 void InterfaceRenderer::BeginStage()
@@ -605,8 +617,13 @@ void InterfaceRenderer::Flush(const Matrix4x4& toClip)
         return;
     }
     GraphicsDevice* device = GraphicsDevice::Get();
-    glUseProgram(mShader->GetProgram());
-    glUniformMatrix4fv(mToClipLocation, 1, GL_FALSE, toClip.m.data());
+    std::size_t variant = 0;
+    while ((std::size_t{1} << variant) < mSlots.size())
+    {
+        ++variant;
+    }
+    glUseProgram(mVariants[variant].shader->GetProgram());
+    glUniformMatrix4fv(mVariants[variant].toClipLocation, 1, GL_FALSE, toClip.m.data());
     for (std::size_t i = 0; i < mSlots.size(); ++i)
     {
         if (!mSlots[i]->BindForSampling(static_cast<int>(i)))

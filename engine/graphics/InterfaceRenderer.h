@@ -10,6 +10,7 @@
 // A canvas group's opacity multiplies its subtree's colours; a subtree at opacity 0 is skipped.
 // One renderer exists per graphics device; it owns its shader, buffers and the glyph atlas.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -109,10 +110,15 @@ private:
     void Submit(const Matrix4x4& toClip);
     void Flush(const Matrix4x4& toClip);
 
-    std::shared_ptr<Shader> mShader;
+    // Variants for batches of up to 1, 2, 4 and 8 textures.
+    struct Variant
+    {
+        std::shared_ptr<Shader> shader;
+        int toClipLocation = -1;
+    };
+    Variant mVariants[4];
     GLVertexArray mVertexArray;
     GLBuffer mBuffer;
-    int mToClipLocation = -1;
     bool mTriedSetup = false;
     GlyphAtlas mAtlas;
 

@@ -25,6 +25,7 @@
 #include "engine/text/Utf8.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiGroup.h"
 
@@ -253,6 +254,7 @@ bool InterfaceRenderer::Ready()
 
 void InterfaceRenderer::BeginStage()
 {
+    mClips.clear();
     mStage.clear();
     mPrimitives.clear();
     mGroups.clear();
@@ -271,8 +273,7 @@ void InterfaceRenderer::EndGroup()
     }
 }
 
-void InterfaceRenderer::AddVertex(Texture* texture, Vector2 point, float z, Vector2 uv, Color color,
-                                  const Matrix4x4& frame)
+void InterfaceRenderer::AddVertex(Texture* texture, Vector3 world, Vector2 uv, Color color)
 {
     const bool sameRun = !mPrimitives.empty() && mPrimitives.back().texture == texture && !mGroups.empty() &&
                          mPrimitives.size() > mGroups.back().firstPrimitive;
@@ -280,7 +281,6 @@ void InterfaceRenderer::AddVertex(Texture* texture, Vector2 point, float z, Vect
     {
         mPrimitives.push_back({texture, mStage.size(), 0});
     }
-    const Vector3 world = frame.MultiplyPoint({point.x, point.y, z});
     mStage.push_back({world.x, world.y, world.z, uv.x, uv.y, ToByte(color.r), ToByte(color.g),
                       ToByte(color.b), ToByte(color.a), 0.0f});
     ++mPrimitives.back().count;
@@ -289,10 +289,94 @@ void InterfaceRenderer::AddVertex(Texture* texture, Vector2 point, float z, Vect
 void InterfaceRenderer::AddTriangle(Texture* texture, const Matrix4x4& frame, const Vector2 (&points)[3],
                                     const Vector2 (&uvs)[3], Color color)
 {
+    Vector3 world[3];
     for (int i = 0; i < 3; ++i)
     {
-        AddVertex(texture, points[i], 0.0f, uvs[i], color, frame);
+        world[i] = frame.MultiplyPoint({points[i].x, points[i].y, 0.0f});
     }
+    if (!mClips.empty())
+    {
+        AddClippedTriangle(texture, world, uvs, color);
+        return;
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        AddVertex(texture, world[i], uvs[i], color);
+    }
+}
+
+// Cuts the triangle by each mask's four edges in the mask's own plane (the maps are affine, so
+// positions and texture coordinates interpolate alike) and adds what is left as a fan.
+void InterfaceRenderer::AddClippedTriangle(Texture* texture, const Vector3 (&world)[3], const Vector2 (&uvs)[3],
+                                           Color color)
+{
+    std::vector<ClipVertex> polygon;
+    std::vector<ClipVertex> next;
+    for (int i = 0; i < 3; ++i)
+    {
+        polygon.push_back({world[i], {}, uvs[i]});
+    }
+    for (const Clip& clip : mClips)
+    {
+        for (ClipVertex& vertex : polygon)
+        {
+            const Vector3 local = clip.toLocal.MultiplyPoint(vertex.world);
+            vertex.local = {local.x, local.y};
+        }
+        // Signed distances inside each edge: left, right, bottom, top.
+        const auto inside = [&clip](const ClipVertex& v, int edge) {
+            switch (edge)
+            {
+                case 0: return v.local.x - clip.rect.x;
+                case 1: return clip.rect.x + clip.rect.width - v.local.x;
+                case 2: return v.local.y - clip.rect.y;
+                default: return clip.rect.y + clip.rect.height - v.local.y;
+            }
+        };
+        for (int edge = 0; edge < 4 && !polygon.empty(); ++edge)
+        {
+            next.clear();
+            for (std::size_t i = 0; i < polygon.size(); ++i)
+            {
+                const ClipVertex& a = polygon[i];
+                const ClipVertex& b = polygon[(i + 1) % polygon.size()];
+                const float da = inside(a, edge);
+                const float db = inside(b, edge);
+                if (da >= 0.0f)
+                {
+                    next.push_back(a);
+                }
+                if ((da >= 0.0f) != (db >= 0.0f))
+                {
+                    const float t = da / (da - db);
+                    next.push_back({a.world + (b.world - a.world) * t, a.local + (b.local - a.local) * t,
+                                    a.uv + (b.uv - a.uv) * t});
+                }
+            }
+            polygon.swap(next);
+        }
+        if (polygon.size() < 3)
+        {
+            return;
+        }
+    }
+    for (std::size_t i = 1; i + 1 < polygon.size(); ++i)
+    {
+        AddVertex(texture, polygon[0].world, polygon[0].uv, color);
+        AddVertex(texture, polygon[i].world, polygon[i].uv, color);
+        AddVertex(texture, polygon[i + 1].world, polygon[i + 1].uv, color);
+    }
+}
+
+bool InterfaceRenderer::PushMask(const SceneObject& object, const Matrix4x4& frame, const Rect& rect)
+{
+    const RectMask* mask = object.GetComponent<RectMask>();
+    if (mask == nullptr || !mask->IsEnabled())
+    {
+        return false;
+    }
+    mClips.push_back({frame.Inverse(), rect});
+    return true;
 }
 
 void InterfaceRenderer::AddQuad(Texture* texture, const Matrix4x4& frame, const Rect& rect, const Rect& uv,
@@ -535,10 +619,16 @@ void InterfaceRenderer::StageScreenTree(const SceneObject& object, Rect parentRe
     {
         return;
     }
-    StageElement(object, {Matrix4x4::Scale({scale, scale, 1.0f}), rect, scale}, alpha);
+    const Matrix4x4 frame = Matrix4x4::Scale({scale, scale, 1.0f});
+    const bool masked = PushMask(object, frame, rect);
+    StageElement(object, {frame, rect, scale}, alpha);
     for (const Transform* child : object.GetTransform().GetChildren())
     {
         StageScreenTree(child->GetSceneObject(), rect, alpha, scale, false);
+    }
+    if (masked)
+    {
+        mClips.pop_back();
     }
 }
 
@@ -574,10 +664,15 @@ void InterfaceRenderer::StageWorldTree(const SceneObject& object, const Canvas& 
     const float pixelsPerUnit = depth > camera.GetNearClip()
                                     ? ColumnLength(frame, 1) * viewportHeight / (2.0f * halfHeight * depth)
                                     : 0.0f;
+    const bool masked = PushMask(object, frame, rect);
     StageElement(object, {frame, rect, pixelsPerUnit}, alpha);
     for (const Transform* child : object.GetTransform().GetChildren())
     {
         StageWorldTree(child->GetSceneObject(), canvas, camera, frame, rect, alpha, viewportHeight, false);
+    }
+    if (masked)
+    {
+        mClips.pop_back();
     }
     if (placed && !isRoot)
     {

@@ -8,6 +8,8 @@
 //   grouped (a placed element of a world canvas with its subtree, one sprite renderer) and the
 //   groups are drawn far to near, so they hide each other correctly and nothing else.
 // A canvas group's opacity multiplies its subtree's colours; a subtree at opacity 0 is skipped.
+// A rectangle mask clips its subtree's triangles to its element's rectangle on the CPU, so masked
+// content still batches with the rest.
 // One renderer exists per graphics device; it owns its shader, buffers and the glyph atlas.
 
 #include <array>
@@ -91,6 +93,18 @@ private:
         Rect rect;
         float pixelsPerUnit;
     };
+    // A mask's rectangle in its own frame, with the map from world (target) space to that frame.
+    struct Clip
+    {
+        Matrix4x4 toLocal;
+        Rect rect;
+    };
+    struct ClipVertex
+    {
+        Vector3 world;
+        Vector2 local;
+        Vector2 uv;
+    };
 
     bool Ready();
     void BeginStage();
@@ -106,7 +120,10 @@ private:
     void AddTriangle(Texture* texture, const Matrix4x4& frame, const Vector2 (&points)[3],
                      const Vector2 (&uvs)[3], Color color);
     void AddQuad(Texture* texture, const Matrix4x4& frame, const Rect& rect, const Rect& uv, Color color);
-    void AddVertex(Texture* texture, Vector2 point, float z, Vector2 uv, Color color, const Matrix4x4& frame);
+    void AddVertex(Texture* texture, Vector3 world, Vector2 uv, Color color);
+    void AddClippedTriangle(Texture* texture, const Vector3 (&world)[3], const Vector2 (&uvs)[3], Color color);
+    // Pushes a clip when the object carries an enabled mask; true when it did.
+    bool PushMask(const SceneObject& object, const Matrix4x4& frame, const Rect& rect);
     void Submit(const Matrix4x4& toClip);
     void Flush(const Matrix4x4& toClip);
 
@@ -127,6 +144,7 @@ private:
     std::vector<Group> mGroups;
     std::vector<Vertex> mBatch;
     std::vector<Texture*> mSlots;
+    std::vector<Clip> mClips;
     int mDrawCalls = 0;
 };
 

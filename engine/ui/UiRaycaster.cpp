@@ -4,6 +4,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiGroup.h"
 
@@ -77,7 +78,7 @@ std::vector<SceneObject*> UiRaycaster::CastAll(const Scene& scene, Vector2 scree
                 continue;
             }
             std::optional<Rect> rect = Canvas::GetScreenRect(*object);
-            if (rect && rect->Contains(screenPoint))
+            if (rect && rect->Contains(screenPoint) && RectMask::ShowsPoint(*object, screenPoint))
             {
                 hits.push_back(object);
             }

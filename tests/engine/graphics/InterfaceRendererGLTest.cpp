@@ -20,6 +20,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiGroup.h"
 #include "tests/support/PlayerFixture.h"
@@ -228,6 +229,47 @@ TEST_F(InterfaceRendererGLTest, FilledImagesShowTheirShare)
     EXPECT_TRUE(Near(pixels->GetPixel(180, 20), Color::Black()));
 }
 
+TEST_F(InterfaceRendererGLTest, MasksClipTheirSubtreeAndStillBatch)
+{
+    // A 100 x 50 frame in the middle (50..150 x 25..75) holding a picture, a ring and a text that
+    // all run past it; inside it a 20 x 20 mask (90..110 x 40..60) holding a bigger green box.
+    SceneObject* frame = Element("Frame", &mCanvas->GetSceneObject(), {0.5f, 0.5f}, {0, 0}, {100, 50});
+    frame->AddComponent<RectMask>();
+    ColoredImage("Picture", frame, {0.0f, 0.5f}, {0, 0}, {160, 30}, Color::Red());  // -30..130 x 35..65
+    Image* ring = ColoredImage("Ring", frame, {1.0f, 1.0f}, {0, 0}, {40, 40}, Color::Blue());  // 130..170 x 55..95
+    ring->SetType(ImageType::Filled);
+    ring->SetFillAmount(1.0f);
+    auto* text = Element("Text", frame, {0.5f, 0.0f}, {0, 0}, {100, 40})->AddComponent<TextLabel>();
+    text->SetText("MMMMMMMMMMMM");  // wider than the frame, centred on its lower edge
+    text->SetWrapping(false);
+    text->SetFontSize(30);
+    text->SetColor(Color::White());
+    text->SetAlignment(TextAlignment::MiddleCenter);
+    SceneObject* window = Element("Window", frame, {0.5f, 0.5f}, {0, 0}, {20, 20});
+    window->AddComponent<RectMask>();
+    ColoredImage("Box", window, {0.5f, 0.5f}, {0, 0}, {60, 60}, Color::Green());
+    std::unique_ptr<Texture2D> pixels = Frame();
+
+    EXPECT_TRUE(Near(pixels->GetPixel(52, 50), Color::Red()));
+    EXPECT_TRUE(Near(pixels->GetPixel(127, 50), Color::Red()));
+    EXPECT_TRUE(Near(pixels->GetPixel(100, 50), Color::Green()));
+    EXPECT_TRUE(Near(pixels->GetPixel(112, 50), Color::Red()));  // the box stops at its window
+    EXPECT_TRUE(Near(pixels->GetPixel(140, 70), Color::Blue()));
+    // Nothing outside the frame: not the picture's ends, the ring's outer part or the text.
+    EXPECT_EQ(InkIn(*pixels, 0, 0, kWidth, 25), 0);
+    EXPECT_EQ(InkIn(*pixels, 0, 75, kWidth, kHeight), 0);
+    EXPECT_EQ(InkIn(*pixels, 0, 0, 50, kHeight), 0);
+    EXPECT_EQ(InkIn(*pixels, 150, 0, kWidth, kHeight), 0);
+    EXPECT_GT(InkIn(*pixels, 50, 25, 150, 35), 20);  // the text's upper half shows
+    EXPECT_EQ(mDrawCalls, 1);
+
+    // Without the outer mask the picture and the text run out again.
+    frame->GetComponent<RectMask>()->SetEnabled(false);
+    pixels = Frame();
+    EXPECT_TRUE(Near(pixels->GetPixel(35, 50), Color::Red()));
+    EXPECT_GT(InkIn(*pixels, 150, 0, kWidth, kHeight), 0);
+}
+
 class WorldInterfaceGLTest : public InterfaceRendererGLTest
 {
 protected:
@@ -295,6 +337,26 @@ TEST_F(WorldInterfaceGLTest, FiftyBadgesWithLabelsTakeOneDraw)
     }
     Frame();
     EXPECT_EQ(mDrawCalls, 1);
+}
+
+TEST_F(WorldInterfaceGLTest, AMaskOnABadgeClipsItsContentInTheBadgePlane)
+{
+    // A card 0.4 wide two units ahead (40 pixels on this camera) with a much wider picture.
+    Image* card = Badge("Card", {0.0f, 0.0f, 2.0f}, 0.4f, {0.0f, 0.0f, 0.0f, 0.0f});
+    card->GetSceneObject().AddComponent<RectMask>();
+    SceneObject* picture = GetScene().CreateObject("Picture", &card->GetTransform());
+    picture->AddComponent<RectLayout>()->SetSizeDelta({400, 50});
+    picture->AddComponent<Image>()->SetColor(Color::Red());
+    std::unique_ptr<Texture2D> pixels = Frame();
+    std::optional<Rect> rect = Canvas::GetScreenRect(card->GetSceneObject());
+    ASSERT_TRUE(rect.has_value());
+    const int left = static_cast<int>(std::ceil(rect->x));
+    const int right = static_cast<int>(std::floor(rect->x + rect->width));
+    EXPECT_TRUE(Near(pixels->GetPixel(100, 50), Color::Red()));
+    EXPECT_TRUE(Near(pixels->GetPixel(left + 1, 50), Color::Red()));
+    EXPECT_TRUE(Near(pixels->GetPixel(right - 2, 50), Color::Red()));
+    EXPECT_EQ(InkIn(*pixels, 0, 0, left - 1, kHeight), 0);
+    EXPECT_EQ(InkIn(*pixels, right + 1, 0, kWidth, kHeight), 0);
 }
 
 TEST_F(InterfaceRendererGLTest, SpriteRenderersDrawTheirSpriteTintedAndFlipped)

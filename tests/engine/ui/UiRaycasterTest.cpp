@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/RectMask.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiGroup.h"
 #include "tests/engine/ui/UiTestScene.h"
@@ -88,4 +89,37 @@ TEST_F(UiRaycasterTest, GroupsMultiplyTheirOpacityAndABlockingGroupCoversItsSubt
     EXPECT_EQ(Names(UiRaycaster::CastAll(GetScene(), {10, 10})), (std::vector<std::string>{"Inner"}));
     inner->GetComponent<UiGroup>()->SetIgnoringParentGroups(false);
     EXPECT_TRUE(UiRaycaster::CastAll(GetScene(), {10, 10}).empty());
+}
+
+TEST_F(UiRaycasterTest, MasksHideTheHitsOfWhatLiesOutsideThemNestedOnesTheirCommonPart)
+{
+    // A list 100 x 100 at (100, 100) whose rows run past its bottom and right edges.
+    SceneObject* list = Element("List", nullptr, 100, 100, 100, 100);
+    auto* mask = list->AddComponent<RectMask>();
+    Element("Row", list, 0, -60, 150, 80);  // 100..250 x 40..120
+    SceneObject* card = Element("Card", list, 50, 50, 100, 100);  // 150..250 x 150..250
+    card->AddComponent<RectMask>();
+    Element("Photo", card, -40, -40, 200, 200);  // 110..310 x 110..310, seen only in 150..200
+
+    struct Case
+    {
+        Vector2 point;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{150, 110}, {"Row", "List"}},
+        {{150, 60}, {}},          // the row below the list
+        {{220, 110}, {}},         // the row right of the list
+        {{120, 115}, {"Row", "List"}},  // the photo is outside the card here
+        {{170, 170}, {"Photo", "Card", "List"}},
+        {{230, 170}, {}},         // inside the card, outside the list
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(Names(UiRaycaster::CastAll(GetScene(), c.point)), c.expected)
+            << c.point.x << "," << c.point.y;
+    }
+    mask->SetEnabled(false);
+    EXPECT_EQ(Names(UiRaycaster::CastAll(GetScene(), {150, 60})), (std::vector<std::string>{"Row"}));
+    EXPECT_EQ(Names(UiRaycaster::CastAll(GetScene(), {230, 170})), (std::vector<std::string>{"Photo", "Card"}));
 }

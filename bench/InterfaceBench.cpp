@@ -1,7 +1,8 @@
 // One 1280 x 720 frame of the preview as a user sees it: the panorama sky, 50 marker badges with
 // labels on the sphere around the camera (a world-space canvas) and the module's preview
 // interface (its screen-space canvas with the buttons shown). The "draws" counter is the number
-// of interface draw calls of the frame; argument 0 runs the same frame with the interface off. Run with EGL_PLATFORM=surfaceless.
+// of interface draw calls of the frame; arguments 0 and 2 leave parts out (below). Run with
+// EGL_PLATFORM=surfaceless.
 
 #include <benchmark/benchmark.h>
 
@@ -86,10 +87,13 @@ void PreviewFrameWithBadges1280x720(benchmark::State& state)
     Module::Panorama::PanoramaSephere::Instance()->OutputPanorama(kSample, nullptr, [&] { shown = true; });
     player.RunUntil([&] { return shown; }, 200);
     player.SetRenderer(nullptr);
+    // For comparison: 0 draws the sky alone, 2 the sky and the badges without the screen canvas.
+    if (state.range(0) != 1)
+    {
+        player.GetScene().Find("Canvas")->SetActive(false);
+    }
     if (state.range(0) == 0)
     {
-        // The same frame without any interface: the sky alone, for comparison.
-        player.GetScene().Find("Canvas")->SetActive(false);
         player.GetScene().Find("Badges")->SetActive(false);
     }
     Camera* camera = Camera::GetMain();
@@ -105,6 +109,6 @@ void PreviewFrameWithBadges1280x720(benchmark::State& state)
     }
     state.counters["draws"] = static_cast<double>(InterfaceRenderer::Get()->GetDrawCalls());
 }
-BENCHMARK(PreviewFrameWithBadges1280x720)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(PreviewFrameWithBadges1280x720)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/graphics/Camera.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiGroup.h"
@@ -122,4 +124,38 @@ TEST_F(UiRaycasterTest, MasksHideTheHitsOfWhatLiesOutsideThemNestedOnesTheirComm
     mask->SetEnabled(false);
     EXPECT_EQ(Names(UiRaycaster::CastAll(GetScene(), {150, 60})), (std::vector<std::string>{"Row"}));
     EXPECT_EQ(Names(UiRaycaster::CastAll(GetScene(), {230, 170})), (std::vector<std::string>{"Photo", "Card"}));
+}
+
+TEST_F(UiRaycasterTest, WorldBadgesAreHitNearestFirstAndUnderTheScreenInterface)
+{
+    GetScene().CreateObject("Camera")->AddComponent<Camera>();
+    SceneObject* badges = GetScene().CreateObject("Badges");
+    auto* canvas = badges->AddComponent<Canvas>();
+    canvas->SetMode(CanvasMode::WorldSpace);
+    canvas->SetFacingCamera(true);
+    // The near badge comes first in the hierarchy, yet it is drawn over the far one.
+    const struct
+    {
+        const char* name;
+        Vector3 position;
+        float scale;
+    } placed[] = {{"Near", {0.0f, 0.0f, 1.0f}, 0.002f}, {"Far", {0.05f, 0.0f, 2.0f}, 0.008f}};
+    for (const auto& p : placed)
+    {
+        SceneObject* badge = GetScene().CreateObject(p.name, badges);
+        badge->AddComponent<RectLayout>()->SetSizeDelta({100, 100});
+        badge->GetTransform().SetLocalPosition(p.position);
+        badge->GetTransform().SetLocalScale(Vector3::One() * p.scale);
+        badge->AddComponent<Image>();
+        SceneObject* label = GetScene().CreateObject("Label", badge);
+        label->AddComponent<RectLayout>()->SetSizeDelta({20, 20});
+        label->AddComponent<TextLabel>();
+    }
+    EXPECT_EQ(Names(UiRaycaster::CastAll(GetScene(), {500, 500})),
+              (std::vector<std::string>{"Label", "Near", "Label", "Far"}));
+
+    // A screen-space button over them is hit first although its canvas comes first in the scene.
+    Element("Button", nullptr, 450, 450, 100, 100);
+    EXPECT_EQ(UiRaycaster::CastTop(GetScene(), {500, 500})->GetName(), "Button");
+    EXPECT_EQ(UiRaycaster::CastTop(GetScene(), {560, 500})->GetName(), "Near");
 }

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/GraphicsDevice.h"
@@ -412,7 +413,12 @@ void InterfaceRenderer::StageImage(const Image& image, const Place& place, float
         uv = sprite->GetTextureRect();
     }
     Rect rect = place.rect;
-    if (image.GetType() == ImageType::Simple)
+    if (image.GetType() == ImageType::Sliced && hasSprite)
+    {
+        StageSliced(image, *sprite, texture, place, color);
+        return;
+    }
+    if (image.GetType() != ImageType::Filled)
     {
         if (hasSprite && image.IsPreservingAspect() && sprite->GetRect().height > 0.0f && rect.height > 0.0f)
         {
@@ -496,6 +502,46 @@ void InterfaceRenderer::StageImage(const Image& image, const Place& place, float
         const Vector2 b = RadialPoint(rect, start + direction * stops[i + 1]);
         AddTriangle(texture, place.frame, {centre, a, b},
                     {UvAt(rect, uv, centre), UvAt(rect, uv, a), UvAt(rect, uv, b)}, color);
+    }
+}
+
+void InterfaceRenderer::StageSliced(const Image& image, const Sprite& sprite, Texture* texture, const Place& place,
+                                    Color color)
+{
+    const Rect& rect = place.rect;
+    const Rect uv = sprite.GetTextureRect();
+    const Rect& pixels = sprite.GetRect();
+    const Vector4 border = sprite.GetBorder();
+    const float unitsPerPixel = 100.0f / sprite.GetPixelsPerUnit();
+    // Borders wider than the element shrink together, so the two sides meet in the middle.
+    const auto sides = [unitsPerPixel](float low, float high, float size) {
+        const float total = (low + high) * unitsPerPixel;
+        const float shrink = total > size && total > 0.0f ? size / total : 1.0f;
+        return std::pair{low * unitsPerPixel * shrink, high * unitsPerPixel * shrink};
+    };
+    const auto [left, right] = sides(border.x, border.z, rect.width);
+    const auto [bottom, top] = sides(border.y, border.w, rect.height);
+    const float xs[4] = {rect.x, rect.x + left, rect.x + rect.width - right, rect.x + rect.width};
+    const float ys[4] = {rect.y, rect.y + bottom, rect.y + rect.height - top, rect.y + rect.height};
+    const float width = pixels.width > 0.0f ? pixels.width : 1.0f;
+    const float height = pixels.height > 0.0f ? pixels.height : 1.0f;
+    const float us[4] = {uv.x, uv.x + uv.width * border.x / width, uv.x + uv.width * (1.0f - border.z / width),
+                         uv.x + uv.width};
+    const float vs[4] = {uv.y, uv.y + uv.height * border.y / height,
+                         uv.y + uv.height * (1.0f - border.w / height), uv.y + uv.height};
+    for (int row = 0; row < 3; ++row)
+    {
+        for (int column = 0; column < 3; ++column)
+        {
+            const bool middle = row == 1 && column == 1;
+            if ((middle && !image.IsFillingCenter()) || xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row])
+            {
+                continue;
+            }
+            AddQuad(texture, place.frame,
+                    {xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]},
+                    {us[column], vs[row], us[column + 1] - us[column], vs[row + 1] - vs[row]}, color);
+        }
     }
 }
 

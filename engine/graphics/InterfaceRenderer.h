@@ -33,6 +33,7 @@ class RenderTexture;
 class Scene;
 class SceneObject;
 class Shader;
+class Sprite;
 class SpriteRenderer;
 class TextLabel;
 class Texture;
@@ -113,6 +114,7 @@ private:
                         Matrix4x4 frame, Rect rect, float alpha, float viewportHeight, bool isRoot);
     void StageElement(const SceneObject& object, const Place& place, float alpha);
     void StageImage(const Image& image, const Place& place, float alpha);
+    void StageSliced(const Image& image, const Sprite& sprite, Texture* texture, const Place& place, Color color);
     void StageText(const TextLabel& label, const Place& place, float alpha);
     void StageSpriteRenderer(const SpriteRenderer& renderer);
     void BeginGroup(int order, float distance);

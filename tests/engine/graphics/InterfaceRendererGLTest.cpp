@@ -270,6 +270,51 @@ TEST_F(InterfaceRendererGLTest, MasksClipTheirSubtreeAndStillBatch)
     EXPECT_GT(InkIn(*pixels, 150, 0, kWidth, kHeight), 0);
 }
 
+TEST_F(InterfaceRendererGLTest, SlicedImagesKeepTheirBorderAndStretchTheMiddle)
+{
+    // 12 x 12 pixels: a 4-pixel red frame around blue, drawn with point sampling.
+    auto texture = std::make_shared<Texture2D>(12, 12, TextureFormat::RGBA32, false);
+    for (int y = 0; y < 12; ++y)
+    {
+        for (int x = 0; x < 12; ++x)
+        {
+            const bool frame = x < 4 || x >= 8 || y < 4 || y >= 8;
+            texture->SetPixel(x, y, frame ? Color::Red() : Color::Blue());
+        }
+    }
+    texture->SetFilterMode(FilterMode::Point);
+    texture->Apply(false);
+    auto sprite = Sprite::Create(texture, Rect(0, 0, 12, 12), {0.5f, 0.5f});
+    sprite->SetBorder({4, 4, 4, 4});
+    Image* card = ColoredImage("Card", &mCanvas->GetSceneObject(), {0, 0}, {60, 50}, {100, 60}, Color::White());
+    card->SetSprite(sprite);  // 10..110 x 20..80
+    card->SetType(ImageType::Sliced);
+    Image* narrow = ColoredImage("Narrow", &mCanvas->GetSceneObject(), {0, 0}, {150, 50}, {4, 60}, Color::White());
+    narrow->SetSprite(sprite);  // 148..152: both side borders shrink to 2 and meet
+    narrow->SetType(ImageType::Sliced);
+    std::unique_ptr<Texture2D> pixels = Frame();
+    EXPECT_TRUE(Near(pixels->GetPixel(12, 50), Color::Red()));   // left border, 4 wide
+    EXPECT_TRUE(Near(pixels->GetPixel(15, 50), Color::Blue()));  // the middle starts after it
+    EXPECT_TRUE(Near(pixels->GetPixel(60, 50), Color::Blue()));
+    EXPECT_TRUE(Near(pixels->GetPixel(107, 50), Color::Red()));
+    EXPECT_TRUE(Near(pixels->GetPixel(104, 50), Color::Blue()));
+    EXPECT_TRUE(Near(pixels->GetPixel(60, 77), Color::Red()));   // top border
+    EXPECT_TRUE(Near(pixels->GetPixel(60, 74), Color::Blue()));
+    EXPECT_TRUE(Near(pixels->GetPixel(11, 21), Color::Red()));   // corner
+    EXPECT_TRUE(Near(pixels->GetPixel(149, 50), Color::Red()));
+    EXPECT_TRUE(Near(pixels->GetPixel(151, 50), Color::Red()));
+
+    // Without the middle only the frame is drawn; a simple image stretches the whole picture.
+    card->SetFillingCenter(false);
+    pixels = Frame();
+    EXPECT_TRUE(Near(pixels->GetPixel(60, 50), Color::Black()));
+    EXPECT_TRUE(Near(pixels->GetPixel(12, 50), Color::Red()));
+    card->SetType(ImageType::Simple);
+    pixels = Frame();
+    EXPECT_TRUE(Near(pixels->GetPixel(15, 50), Color::Red()));  // a third of the width is frame
+    EXPECT_TRUE(Near(pixels->GetPixel(60, 50), Color::Blue()));
+}
+
 class WorldInterfaceGLTest : public InterfaceRendererGLTest
 {
 protected:

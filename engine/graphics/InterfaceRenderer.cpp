@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <cmath>
 #include <string>
@@ -259,6 +260,20 @@ void InterfaceRenderer::BeginStage()
     mStage.clear();
     mPrimitives.clear();
     mGroups.clear();
+}
+
+// When the glyph atlas fills up while a draw is staged it starts over, and the glyphs staged
+// before that point at texels it hands out again: the draw is then staged once more.
+void InterfaceRenderer::StageOnce(const std::function<void()>& stage)
+{
+    const int resets = mAtlas.GetResets();
+    BeginStage();
+    stage();
+    if (mAtlas.GetResets() != resets)
+    {
+        BeginStage();
+        stage();
+    }
 }
 
 void InterfaceRenderer::BeginGroup(int order, float distance)
@@ -838,18 +853,19 @@ void InterfaceRenderer::DrawScreen(const Scene& scene, int width, int height)
     {
         return;
     }
-    BeginStage();
-    for (std::size_t i = 0; i < canvases.size(); ++i)
-    {
-        Canvas* canvas = canvases[i];
-        canvas->FitToScreen();
-        const float scale = canvas->GetScaleFactor();
-        BeginGroup(static_cast<int>(i), 0.0f);
-        StageScreenTree(canvas->GetSceneObject(),
-                        {0.0f, 0.0f, static_cast<float>(width) / scale, static_cast<float>(height) / scale},
-                        1.0f, scale, true);
-        EndGroup();
-    }
+    StageOnce([&] {
+        for (std::size_t i = 0; i < canvases.size(); ++i)
+        {
+            Canvas* canvas = canvases[i];
+            canvas->FitToScreen();
+            const float scale = canvas->GetScaleFactor();
+            BeginGroup(static_cast<int>(i), 0.0f);
+            StageScreenTree(canvas->GetSceneObject(),
+                            {0.0f, 0.0f, static_cast<float>(width) / scale, static_cast<float>(height) / scale},
+                            1.0f, scale, true);
+            EndGroup();
+        }
+    });
     Matrix4x4 toClip;
     toClip.At(0, 0) = 2.0f / static_cast<float>(width);
     toClip.At(1, 1) = 2.0f / static_cast<float>(height);
@@ -893,25 +909,26 @@ void InterfaceRenderer::DrawWorld(const Scene& scene, const Camera& camera, cons
     {
         return;
     }
-    BeginStage();
     const Vector3 cameraPosition = camera.GetTransform().GetPosition();
-    for (Canvas* canvas : canvases)
-    {
-        Matrix4x4 frame;
-        Rect rect;
-        Canvas::RootWorldFrame(*canvas, frame, rect);
-        BeginGroup(canvas->GetSortOrder(),
-                   Vector3::Distance(frame.MultiplyPoint(Vector3::Zero()), cameraPosition));
-        StageWorldTree(canvas->GetSceneObject(), *canvas, camera, frame, rect, 1.0f, viewportHeight, true);
-        EndGroup();
-    }
-    for (SpriteRenderer* renderer : sprites)
-    {
-        BeginGroup(renderer->GetSortingOrder(),
-                   Vector3::Distance(renderer->GetTransform().GetPosition(), cameraPosition));
-        StageSpriteRenderer(*renderer);
-        EndGroup();
-    }
+    StageOnce([&] {
+        for (Canvas* canvas : canvases)
+        {
+            Matrix4x4 frame;
+            Rect rect;
+            Canvas::RootWorldFrame(*canvas, frame, rect);
+            BeginGroup(canvas->GetSortOrder(),
+                       Vector3::Distance(frame.MultiplyPoint(Vector3::Zero()), cameraPosition));
+            StageWorldTree(canvas->GetSceneObject(), *canvas, camera, frame, rect, 1.0f, viewportHeight, true);
+            EndGroup();
+        }
+        for (SpriteRenderer* renderer : sprites)
+        {
+            BeginGroup(renderer->GetSortingOrder(),
+                       Vector3::Distance(renderer->GetTransform().GetPosition(), cameraPosition));
+            StageSpriteRenderer(*renderer);
+            EndGroup();
+        }
+    });
     Submit(worldToClip);
 }
 

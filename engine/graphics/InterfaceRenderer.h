@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -109,6 +110,7 @@ private:
 
     bool Ready();
     void BeginStage();
+    void StageOnce(const std::function<void()>& stage);
     void StageScreenTree(const SceneObject& object, Rect parentRect, float alpha, float scale, bool isRoot);
     void StageWorldTree(const SceneObject& object, const Canvas& canvas, const Camera& camera,
                         Matrix4x4 frame, Rect rect, float alpha, float viewportHeight, bool isRoot);

@@ -315,6 +315,47 @@ TEST_F(InterfaceRendererGLTest, SlicedImagesKeepTheirBorderAndStretchTheMiddle)
     EXPECT_TRUE(Near(pixels->GetPixel(60, 50), Color::Blue()));
 }
 
+TEST_F(InterfaceRendererGLTest, TextStaysWholeInTheFrameTheGlyphAtlasStartsOver)
+{
+    SceneObject* root = &mCanvas->GetSceneObject();
+    auto* word = Element("Word", root, {0, 0}, {50, 50}, {90, 90})->AddComponent<TextLabel>();
+    word->SetText("Hg");
+    word->SetFontSize(40);
+    word->SetColor(Color::White());
+    word->SetAlignment(TextAlignment::MiddleCenter);
+    std::unique_ptr<Texture2D> reference = Frame();
+    ASSERT_GT(InkIn(*reference, 0, 0, kWidth, kHeight), 100);
+
+    // Big texts behind an empty mask take glyph room without drawing: two sets of about 60%
+    // of the atlas each, the second in the frame after the first, so it fills up after the word.
+    SceneObject* hidden = Element("Hidden", root, {0, 0}, {150, 50}, {0, 0});
+    hidden->AddComponent<RectMask>();
+    auto bigText = [&](const std::string& name, int size) {
+        auto* label = Element(name, hidden, {0, 0}, {0, 0}, {4000, 200})->AddComponent<TextLabel>();
+        label->SetText("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+        label->SetWrapping(false);
+        label->SetFontSize(size);
+        label->SetColor(Color::White());
+        return label;
+    };
+    TextLabel* first = bigText("First", 150);
+    Frame();
+    first->GetSceneObject().SetActive(false);
+    bigText("Second", 151);
+    const int resets = InterfaceRenderer::Get()->GetGlyphAtlas().GetResets();
+    std::unique_ptr<Texture2D> pixels = Frame();
+    ASSERT_GT(InterfaceRenderer::Get()->GetGlyphAtlas().GetResets(), resets);
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+    {
+        for (int x = 0; x < kWidth; ++x)
+        {
+            differing += Near(pixels->GetPixel(x, y), reference->GetPixel(x, y), 0.05f) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 class WorldInterfaceGLTest : public InterfaceRendererGLTest
 {
 protected:

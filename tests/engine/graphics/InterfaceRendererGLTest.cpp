@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "engine/graphics/Camera.h"
@@ -354,6 +355,107 @@ TEST_F(InterfaceRendererGLTest, TextStaysWholeInTheFrameTheGlyphAtlasStartsOver)
         }
     }
     EXPECT_EQ(differing, 0);
+}
+
+// The bounds of the non-background pixels: x0, y0, x1, y1 (inclusive), or all -1.
+std::array<int, 4> InkBounds(Texture2D& pixels)
+{
+    std::array<int, 4> bounds{-1, -1, -1, -1};
+    for (int y = 0; y < kHeight; ++y)
+    {
+        for (int x = 0; x < kWidth; ++x)
+        {
+            const Color c = pixels.GetPixel(x, y);
+            if (c.r + c.g + c.b <= 0.15f)
+            {
+                continue;
+            }
+            bounds[0] = bounds[0] < 0 ? x : std::min(bounds[0], x);
+            bounds[1] = bounds[1] < 0 ? y : std::min(bounds[1], y);
+            bounds[2] = std::max(bounds[2], x);
+            bounds[3] = std::max(bounds[3], y);
+        }
+    }
+    return bounds;
+}
+
+TEST_F(InterfaceRendererGLTest, LabelsAlignTheirLinesInTheirRectangle)
+{
+    // A 160 x 80 label at 20..180 x 10..90.
+    auto* label = Element("Label", &mCanvas->GetSceneObject(), {0.5f, 0.5f}, {0, 0}, {160, 80})
+                      ->AddComponent<TextLabel>();
+    label->SetText("HH");
+    label->SetFontSize(20);
+    label->SetColor(Color::White());
+    const struct
+    {
+        TextAlignment alignment;
+        int column;  // -1 left, 0 centre, 1 right
+        int row;     // 1 top, 0 middle, -1 bottom
+    } cases[] = {
+        {TextAlignment::UpperLeft, -1, 1},  {TextAlignment::UpperCenter, 0, 1},  {TextAlignment::UpperRight, 1, 1},
+        {TextAlignment::MiddleLeft, -1, 0}, {TextAlignment::MiddleCenter, 0, 0}, {TextAlignment::MiddleRight, 1, 0},
+        {TextAlignment::LowerLeft, -1, -1}, {TextAlignment::LowerCenter, 0, -1}, {TextAlignment::LowerRight, 1, -1},
+    };
+    for (const auto& c : cases)
+    {
+        label->SetAlignment(c.alignment);
+        std::unique_ptr<Texture2D> pixels = Frame();
+        const std::array<int, 4> ink = InkBounds(*pixels);
+        const std::string what = "alignment " + std::to_string(static_cast<int>(c.alignment));
+        ASSERT_GE(ink[0], 0) << what;
+        // Inside the rectangle, against the edge the alignment names (a few pixels of bearing).
+        EXPECT_GE(ink[0], 20) << what;
+        EXPECT_LE(ink[2], 180) << what;
+        EXPECT_GE(ink[1], 10) << what;
+        EXPECT_LE(ink[3], 90) << what;
+        const float centreX = (ink[0] + ink[2]) * 0.5f;
+        const float centreY = (ink[1] + ink[3]) * 0.5f;
+        EXPECT_TRUE(c.column != -1 || ink[0] <= 25) << what << " left " << ink[0];
+        EXPECT_TRUE(c.column != 1 || ink[2] >= 175) << what << " right " << ink[2];
+        EXPECT_TRUE(c.column != 0 || std::fabs(centreX - 100.0f) <= 2.0f) << what << " centre " << centreX;
+        EXPECT_TRUE(c.row != 1 || ink[3] >= 80) << what << " top " << ink[3];
+        EXPECT_TRUE(c.row != -1 || ink[1] <= 20) << what << " bottom " << ink[1];
+        EXPECT_TRUE(c.row != 0 || std::fabs(centreY - 50.0f) <= 4.0f) << what << " middle " << centreY;
+    }
+}
+
+TEST_F(InterfaceRendererGLTest, LabelsWrapAtSpacesBreakAtNewLinesAndBestFitShrinks)
+{
+    // 60 units wide: "HHH HHH HHH" at size 16 needs three lines when wrapped.
+    auto* label = Element("Label", &mCanvas->GetSceneObject(), {0.5f, 0.5f}, {0, 0}, {60, 90})
+                      ->AddComponent<TextLabel>();  // 70..130 x 5..95
+    label->SetText("HHH HHH HHH");
+    label->SetFontSize(16);
+    label->SetColor(Color::White());
+    label->SetAlignment(TextAlignment::MiddleCenter);
+    std::unique_ptr<Texture2D> pixels = Frame();
+    std::array<int, 4> wrapped = InkBounds(*pixels);
+    EXPECT_GE(wrapped[0], 70);
+    EXPECT_LE(wrapped[2], 130);
+    const int lineHeight = wrapped[3] - wrapped[1];
+
+    label->SetWrapping(false);  // one line, centred, running past both edges
+    pixels = Frame();
+    std::array<int, 4> single = InkBounds(*pixels);
+    EXPECT_LT(single[0], 70);
+    EXPECT_GT(single[2], 130);
+    EXPECT_LT(single[3] - single[1], lineHeight / 2);
+
+    label->SetText("HHH\nHHH\nHHH");  // own line breaks give the three lines again
+    pixels = Frame();
+    std::array<int, 4> broken = InkBounds(*pixels);
+    EXPECT_NEAR(broken[3] - broken[1], lineHeight, 2);
+
+    // Best fit: a size too large for the rectangle shrinks until the lines fit it.
+    label->SetText("HHHHHHHH");
+    label->SetFontSize(60);
+    label->SetBestFit(true);
+    pixels = Frame();
+    std::array<int, 4> fitted = InkBounds(*pixels);
+    EXPECT_GE(fitted[0], 69);
+    EXPECT_LE(fitted[2], 131);
+    EXPECT_GT(fitted[2] - fitted[0], 40);
 }
 
 class WorldInterfaceGLTest : public InterfaceRendererGLTest

@@ -458,6 +458,78 @@ TEST_F(InterfaceRendererGLTest, LabelsWrapAtSpacesBreakAtNewLinesAndBestFitShrin
     EXPECT_GT(fitted[2] - fitted[0], 40);
 }
 
+TEST_F(InterfaceRendererGLTest, ImagesTintTheirSpriteAndCanKeepItsAspect)
+{
+    // A 2 x 1 sprite: left texel yellow, right texel cyan.
+    auto texture = std::make_shared<Texture2D>(2, 1, TextureFormat::RGBA32, false);
+    texture->SetPixel(0, 0, {1.0f, 1.0f, 0.0f, 1.0f});
+    texture->SetPixel(1, 0, {0.0f, 1.0f, 1.0f, 1.0f});
+    texture->SetFilterMode(FilterMode::Point);
+    texture->Apply(false);
+    auto sprite = Sprite::Create(texture, Rect(0, 0, 2, 1), {0.5f, 0.5f});
+    Image* tinted = ColoredImage("Tinted", &mCanvas->GetSceneObject(), {0, 0}, {50, 50}, {80, 80},
+                                 {1.0f, 0.5f, 1.0f, 1.0f});  // 10..90
+    tinted->SetSprite(sprite);
+    Image* kept = ColoredImage("Kept", &mCanvas->GetSceneObject(), {0, 0}, {150, 50}, {80, 80}, Color::White());
+    kept->SetSprite(sprite);  // 110..190 x 10..90; kept 2:1 it spans y 30..70
+    kept->SetPreservingAspect(true);
+    std::unique_ptr<Texture2D> pixels = Frame();
+    EXPECT_TRUE(Near(pixels->GetPixel(30, 80), {1.0f, 0.5f, 0.0f, 1.0f}, 0.03f));
+    EXPECT_TRUE(Near(pixels->GetPixel(70, 20), {0.0f, 0.5f, 1.0f, 1.0f}, 0.03f));
+    EXPECT_TRUE(Near(pixels->GetPixel(130, 50), {1.0f, 1.0f, 0.0f, 1.0f}));
+    EXPECT_TRUE(Near(pixels->GetPixel(170, 50), {0.0f, 1.0f, 1.0f, 1.0f}));
+    EXPECT_TRUE(Near(pixels->GetPixel(130, 32), {1.0f, 1.0f, 0.0f, 1.0f}));
+    EXPECT_TRUE(Near(pixels->GetPixel(130, 27), Color::Black()));
+    EXPECT_TRUE(Near(pixels->GetPixel(130, 73), Color::Black()));
+
+    // A half-transparent tint blends over what lies below.
+    tinted->SetColor({1.0f, 1.0f, 1.0f, 0.5f});
+    pixels = Frame();
+    EXPECT_TRUE(Near(pixels->GetPixel(30, 50), {0.5f, 0.5f, 0.0f, 1.0f}, 0.03f));
+}
+
+TEST_F(InterfaceRendererGLTest, FillsRunFromTheirOriginInTheirDirection)
+{
+    Image* image = ColoredImage("Fill", &mCanvas->GetSceneObject(), {0, 0}, {100, 50}, {80, 80},
+                                Color::White());  // 60..140 x 10..90
+    image->SetType(ImageType::Filled);
+    const struct
+    {
+        const char* what;
+        FillMethod method;
+        int origin;
+        bool clockwise;
+        float amount;
+        Vector2 lit;
+        Vector2 dark;
+    } cases[] = {
+        {"vertical from the bottom", FillMethod::Vertical, 0, true, 0.25f, {100, 15}, {100, 35}},
+        {"vertical from the top", FillMethod::Vertical, 1, true, 0.25f, {100, 85}, {100, 65}},
+        {"horizontal from the right", FillMethod::Horizontal, 1, true, 0.25f, {135, 50}, {115, 50}},
+        {"radial from the top, clockwise", FillMethod::Radial360, 2, true, 0.25f, {130, 80}, {70, 80}},
+        {"radial from the top, counter-clockwise", FillMethod::Radial360, 2, false, 0.25f, {70, 80}, {130, 80}},
+        {"radial from the left, half", FillMethod::Radial360, 3, true, 0.5f, {100, 80}, {100, 20}},
+        {"nothing at zero", FillMethod::Horizontal, 0, true, 0.0f, {-1, -1}, {65, 50}},
+    };
+    for (const auto& c : cases)
+    {
+        image->SetFillMethod(c.method);
+        image->SetFillOrigin(c.origin);
+        image->SetFillClockwise(c.clockwise);
+        image->SetFillAmount(c.amount);
+        std::unique_ptr<Texture2D> pixels = Frame();
+        if (c.lit.x >= 0.0f)
+        {
+            EXPECT_TRUE(Near(pixels->GetPixel(static_cast<int>(c.lit.x), static_cast<int>(c.lit.y)),
+                             Color::White()))
+                << c.what;
+        }
+        EXPECT_TRUE(Near(pixels->GetPixel(static_cast<int>(c.dark.x), static_cast<int>(c.dark.y)),
+                         Color::Black()))
+            << c.what;
+    }
+}
+
 class WorldInterfaceGLTest : public InterfaceRendererGLTest
 {
 protected:

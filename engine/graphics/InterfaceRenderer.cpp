@@ -326,8 +326,9 @@ void InterfaceRenderer::AddTriangle(Texture* texture, const Matrix4x4& frame, co
 void InterfaceRenderer::AddClippedTriangle(Texture* texture, const Vector3 (&world)[3], const Vector2 (&uvs)[3],
                                            Color color)
 {
-    std::vector<ClipVertex> polygon;
-    std::vector<ClipVertex> next;
+    std::vector<ClipVertex>& polygon = mPolygon;
+    std::vector<ClipVertex>& next = mNextPolygon;
+    polygon.clear();
     for (int i = 0; i < 3; ++i)
     {
         polygon.push_back({world[i], {}, uvs[i]});

@@ -149,6 +149,8 @@ private:
     std::vector<Vertex> mBatch;
     std::vector<Texture*> mSlots;
     std::vector<Clip> mClips;
+    std::vector<ClipVertex> mPolygon;  // scratch space of the clipping, kept between triangles
+    std::vector<ClipVertex> mNextPolygon;
     int mDrawCalls = 0;
 };
 

@@ -193,6 +193,19 @@ Vector2 UvAt(const Rect& rect, const Rect& uv, Vector2 point)
     return {uv.x + uv.width * fx, uv.y + uv.height * fy};
 }
 
+// The same projection with its far plane at infinity: z becomes w - 2 near, which keeps the near
+// plane where it was. The interface is drawn without depth, so only clipping reads z, and badges
+// and stickers far out on a large sphere (the headset's) must not vanish behind the far plane.
+Matrix4x4 WithoutFarPlane(const Matrix4x4& worldToClip, float nearPlane)
+{
+    Matrix4x4 toClip = worldToClip;
+    for (int column = 0; column < 4; ++column)
+    {
+        toClip.At(2, column) = worldToClip.At(3, column) - (column == 3 ? 2.0f * nearPlane : 0.0f);
+    }
+    return toClip;
+}
+
 }  // namespace
 
 InterfaceRenderer* InterfaceRenderer::Get()
@@ -930,7 +943,7 @@ void InterfaceRenderer::DrawWorld(const Scene& scene, const Camera& camera, cons
             EndGroup();
         }
     });
-    Submit(worldToClip);
+    Submit(WithoutFarPlane(worldToClip, camera.GetNearClip()));
 }
 
 }  // namespace Quorvane::Engine

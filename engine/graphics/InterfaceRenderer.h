@@ -6,7 +6,8 @@
 //   each in hierarchy order (later siblings on top).
 // - World-space canvases and sprite renderers are drawn by each camera after its sky. They are
 //   grouped (a placed element of a world canvas with its subtree, one sprite renderer) and the
-//   groups are drawn far to near, so they hide each other correctly and nothing else.
+//   groups are drawn far to near, so they hide each other correctly and nothing else. They are
+//   cut by the camera's near plane but not by its far plane.
 // A canvas group's opacity multiplies its subtree's colours; a subtree at opacity 0 is skipped.
 // A rectangle mask clips its subtree's triangles to its element's rectangle on the CPU, so masked
 // content still batches with the rest.

@@ -583,6 +583,19 @@ TEST_F(WorldInterfaceGLTest, FacingBadgesOnTheSphereLookAtTheCamera)
     EXPECT_FALSE(Canvas::GetScreenRect(*GetScene().Find("Canvas/Right")).has_value());
 }
 
+TEST_F(WorldInterfaceGLTest, BadgesBeyondTheFarPlaneShowAndThoseBeforeTheNearPlaneDoNot)
+{
+    // The headset's badges lie 2500 units out, far beyond a camera's usual far plane.
+    mCamera->SetClipPlanes(0.5f, 1000.0f);
+    Badge("Far", {0.0f, 0.0f, 2500.0f}, 500.0f, Color::Blue());
+    Image* near = Badge("Near", {0.0f, 0.0f, 0.25f}, 0.2f, Color::Red());
+    std::unique_ptr<Texture2D> pixels = Frame();
+    EXPECT_TRUE(Near(pixels->GetPixel(100, 50), Color::Blue()));
+    near->GetTransform().SetLocalPosition({0.0f, 0.0f, 0.75f});
+    pixels = Frame();
+    EXPECT_TRUE(Near(pixels->GetPixel(100, 50), Color::Red()));
+}
+
 TEST_F(WorldInterfaceGLTest, FiftyBadgesWithLabelsTakeOneDraw)
 {
     for (int i = 0; i < 50; ++i)

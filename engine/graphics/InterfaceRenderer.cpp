@@ -193,6 +193,19 @@ Vector2 UvAt(const Rect& rect, const Rect& uv, Vector2 point)
     return {uv.x + uv.width * fx, uv.y + uv.height * fy};
 }
 
+// World-space text changes its pixel size with every step of a zoom or a walk; sizes above 16
+// are rounded to a few steps per octave (within 6%) so that the atlas is not filled with one set of
+// glyphs per frame.
+int SnappedGlyphSize(int pixels)
+{
+    if (pixels <= 16)
+    {
+        return pixels;
+    }
+    const int step = pixels <= 32 ? 2 : (pixels <= 64 ? 4 : (pixels <= 128 ? 8 : 16));
+    return std::min(256, (pixels + step / 2) / step * step);
+}
+
 // The same projection with its far plane at infinity: z becomes w - 2 near, which keeps the near
 // plane where it was. The interface is drawn without depth, so only clipping reads z, and badges
 // and stickers far out on a large sphere (the headset's) must not vanish behind the far plane.
@@ -604,7 +617,11 @@ void InterfaceRenderer::StageText(const TextLabel& label, const Place& place, fl
             lines = BreakLines(text, *font, size, label.IsWrapping(), rect.width);
         }
     }
-    const int pixelSize = std::clamp(static_cast<int>(std::lround(size * place.pixelsPerUnit)), 1, 256);
+    int pixelSize = std::clamp(static_cast<int>(std::lround(size * place.pixelsPerUnit)), 1, 256);
+    if (place.snapGlyphSizes)
+    {
+        pixelSize = SnappedGlyphSize(pixelSize);
+    }
     const float unitsPerPixel = size / static_cast<float>(pixelSize);
     const float lineHeight = font->LineHeight(size) * spacing;
     const float total = lineHeight * static_cast<float>(lines.size());
@@ -696,7 +713,7 @@ void InterfaceRenderer::StageScreenTree(const SceneObject& object, Rect parentRe
     }
     const Matrix4x4 frame = Matrix4x4::Scale({scale, scale, 1.0f});
     const bool masked = PushMask(object, frame, rect);
-    StageElement(object, {frame, rect, scale}, alpha);
+    StageElement(object, {frame, rect, scale, false}, alpha);
     for (const Transform* child : object.GetTransform().GetChildren())
     {
         StageScreenTree(child->GetSceneObject(), rect, alpha, scale, false);
@@ -740,7 +757,7 @@ void InterfaceRenderer::StageWorldTree(const SceneObject& object, const Canvas& 
                                     ? ColumnLength(frame, 1) * viewportHeight / (2.0f * halfHeight * depth)
                                     : 0.0f;
     const bool masked = PushMask(object, frame, rect);
-    StageElement(object, {frame, rect, pixelsPerUnit}, alpha);
+    StageElement(object, {frame, rect, pixelsPerUnit, true}, alpha);
     for (const Transform* child : object.GetTransform().GetChildren())
     {
         StageWorldTree(child->GetSceneObject(), canvas, camera, frame, rect, alpha, viewportHeight, false);

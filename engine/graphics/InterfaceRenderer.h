@@ -89,12 +89,13 @@ private:
         std::size_t primitiveCount;
     };
     // How an element's layout units reach the target: its frame and how many pixels one unit
-    // covers (for glyph sharpness).
+    // covers (for glyph sharpness), and whether glyph sizes snap to a few steps (world space).
     struct Place
     {
         Matrix4x4 frame;
         Rect rect;
         float pixelsPerUnit;
+        bool snapGlyphSizes;
     };
     // A mask's rectangle in its own frame, with the map from world (target) space to that frame.
     struct Clip

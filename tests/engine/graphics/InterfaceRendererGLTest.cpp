@@ -7,6 +7,7 @@
 
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Environment.h"
+#include "engine/graphics/GlyphAtlas.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/SceneRenderer.h"
@@ -594,6 +595,32 @@ TEST_F(WorldInterfaceGLTest, BadgesBeyondTheFarPlaneShowAndThoseBeforeTheNearPla
     near->GetTransform().SetLocalPosition({0.0f, 0.0f, 0.75f});
     pixels = Frame();
     EXPECT_TRUE(Near(pixels->GetPixel(100, 50), Color::Red()));
+}
+
+TEST_F(WorldInterfaceGLTest, ZoomingKeepsBadgeLabelsToAFewGlyphSizes)
+{
+    // A label of about 52 pixels at 60 degrees grows to about 57 pixels over a slow zoom to 55.
+    Image* badge = Badge("Badge", {0.0f, 0.0f, 1.0f}, 1.0f, Color::Black());
+    SceneObject* text = GetScene().CreateObject("Label", &badge->GetTransform());
+    text->AddComponent<RectLayout>()->SetSizeDelta({100, 100});
+    auto* label = text->AddComponent<TextLabel>();
+    label->SetText("Wm");
+    label->SetFontSize(60);
+    label->SetColor(Color::White());
+    label->SetAlignment(TextAlignment::MiddleCenter);
+    GlyphAtlas& atlas = InterfaceRenderer::Get()->GetGlyphAtlas();
+    mCamera->SetFieldOfView(60.0f);
+    std::unique_ptr<Texture2D> pixels = Frame();
+    const std::size_t glyphs = atlas.GetGlyphCount();
+    const int resets = atlas.GetResets();
+    for (float fov = 59.75f; fov >= 55.0f; fov -= 0.25f)
+    {
+        mCamera->SetFieldOfView(fov);
+        pixels = Frame();
+        ASSERT_GT(InkIn(*pixels, 0, 0, kWidth, kHeight), 50) << fov;
+    }
+    ASSERT_EQ(atlas.GetResets(), resets);
+    EXPECT_LE(atlas.GetGlyphCount() - glyphs, 4u);  // two more sizes at most, not one per pixel
 }
 
 TEST_F(WorldInterfaceGLTest, FiftyBadgesWithLabelsTakeOneDraw)

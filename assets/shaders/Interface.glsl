@@ -22,29 +22,45 @@ void main()
 #endif
 
 #ifdef FRAGMENT
+// SLOTS (1, 2, 4 or 8) is defined by the renderer: the fewest textures that hold the batch, since
+// every slot costs a texture read per fragment on software rasterisers.
+#ifndef SLOTS
+#define SLOTS 8
+#endif
 uniform sampler2D uTexture0;
+#if SLOTS > 1
 uniform sampler2D uTexture1;
+#endif
+#if SLOTS > 2
 uniform sampler2D uTexture2;
 uniform sampler2D uTexture3;
+#endif
+#if SLOTS > 4
 uniform sampler2D uTexture4;
 uniform sampler2D uTexture5;
 uniform sampler2D uTexture6;
 uniform sampler2D uTexture7;
+#endif
 in vec2 vUV;
 in vec4 vColor;
 flat in int vSlot;
 out vec4 fragColor;
 void main()
 {
-    vec4 texel;
-    if (vSlot == 0) texel = texture(uTexture0, vUV);
-    else if (vSlot == 1) texel = texture(uTexture1, vUV);
-    else if (vSlot == 2) texel = texture(uTexture2, vUV);
-    else if (vSlot == 3) texel = texture(uTexture3, vUV);
-    else if (vSlot == 4) texel = texture(uTexture4, vUV);
-    else if (vSlot == 5) texel = texture(uTexture5, vUV);
-    else if (vSlot == 6) texel = texture(uTexture6, vUV);
-    else texel = texture(uTexture7, vUV);
+    vec4 texel = texture(uTexture0, vUV);
+#if SLOTS > 1
+    if (vSlot == 1) texel = texture(uTexture1, vUV);
+#endif
+#if SLOTS > 2
+    if (vSlot == 2) texel = texture(uTexture2, vUV);
+    if (vSlot == 3) texel = texture(uTexture3, vUV);
+#endif
+#if SLOTS > 4
+    if (vSlot == 4) texel = texture(uTexture4, vUV);
+    if (vSlot == 5) texel = texture(uTexture5, vUV);
+    if (vSlot == 6) texel = texture(uTexture6, vUV);
+    if (vSlot == 7) texel = texture(uTexture7, vUV);
+#endif
     fragColor = texel * vColor;
 }
 #endif

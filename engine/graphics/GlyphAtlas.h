@@ -40,6 +40,8 @@ public:
     const std::shared_ptr<Texture2D>& GetTexture() const { return mTexture; }
     // Times the atlas filled up and started over (glyphs of the frame may then be redrawn).
     int GetResets() const { return mResets; }
+    // Glyphs held now (blanks included).
+    std::size_t GetGlyphCount() const { return mGlyphs.size(); }
 
 private:
     struct Key

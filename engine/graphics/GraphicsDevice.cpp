@@ -9,6 +9,7 @@
 
 #include "engine/graphics/InterfaceRenderer.h"
 #include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/SpriteSheet.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/runtime/Log.h"
 
@@ -249,6 +250,15 @@ void GraphicsDevice::BindActiveTarget(int& width, int& height)
     width = target->GetWidth();
     height = target->GetHeight();
     glViewport(0, 0, width, height);
+}
+
+SpriteSheet& GraphicsDevice::GetSpriteSheet()
+{
+    if (mSpriteSheet == nullptr)
+    {
+        mSpriteSheet = std::make_unique<SpriteSheet>();
+    }
+    return *mSpriteSheet;
 }
 
 InterfaceRenderer& GraphicsDevice::GetInterfaceRenderer()

@@ -14,6 +14,7 @@ namespace Quorvane::Engine {
 class RenderTexture;
 class Texture2D;
 class InterfaceRenderer;
+class SpriteSheet;
 
 class GraphicsDevice
 {
@@ -54,6 +55,8 @@ public:
     Texture2D& GetWhiteTexture() { return *mWhite; }
     // The interface renderer of this device, made on first use.
     InterfaceRenderer& GetInterfaceRenderer();
+    // The shared pages of small sprites, made on first use.
+    SpriteSheet& GetSpriteSheet();
 
 private:
     struct Egl;
@@ -64,6 +67,7 @@ private:
 
     std::unique_ptr<Egl> mEgl;
     std::unique_ptr<InterfaceRenderer> mInterface;
+    std::unique_ptr<SpriteSheet> mSpriteSheet;
     std::string mRendererName;
     int mMaxTextureSize = 0;
     unsigned int mFullScreenVertexArray = 0;

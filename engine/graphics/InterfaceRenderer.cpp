@@ -3,8 +3,12 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/GraphicsDevice.h"
@@ -14,6 +18,8 @@
 #include "engine/graphics/SpriteRenderer.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/math/MathUtil.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -21,6 +27,7 @@
 #include "engine/text/Utf8.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiGroup.h"
 
@@ -186,6 +193,32 @@ Vector2 UvAt(const Rect& rect, const Rect& uv, Vector2 point)
     return {uv.x + uv.width * fx, uv.y + uv.height * fy};
 }
 
+// World-space text changes its pixel size with every step of a zoom or a walk; sizes above 16
+// are rounded to a few steps per octave (within 6%) so that the atlas is not filled with one set of
+// glyphs per frame.
+int SnappedGlyphSize(int pixels)
+{
+    if (pixels <= 16)
+    {
+        return pixels;
+    }
+    const int step = pixels <= 32 ? 2 : (pixels <= 64 ? 4 : (pixels <= 128 ? 8 : 16));
+    return std::min(256, (pixels + step / 2) / step * step);
+}
+
+// The same projection with its far plane at infinity: z becomes w - 2 near, which keeps the near
+// plane where it was. The interface is drawn without depth, so only clipping reads z, and badges
+// and stickers far out on a large sphere (the headset's) must not vanish behind the far plane.
+Matrix4x4 WithoutFarPlane(const Matrix4x4& worldToClip, float nearPlane)
+{
+    Matrix4x4 toClip = worldToClip;
+    for (int column = 0; column < 4; ++column)
+    {
+        toClip.At(2, column) = worldToClip.At(3, column) - (column == 3 ? 2.0f * nearPlane : 0.0f);
+    }
+    return toClip;
+}
+
 }  // namespace
 
 InterfaceRenderer* InterfaceRenderer::Get()
@@ -202,22 +235,39 @@ bool InterfaceRenderer::Ready()
     if (!mTriedSetup)
     {
         mTriedSetup = true;
-        mShader = Shader::Find("Interface");
-        if (mShader == nullptr)
+        const std::string path = Application::GetAssetsPath() + "/shaders/Interface.glsl";
+        std::ifstream file(path, std::ios::binary);
+        const std::string source{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        for (std::size_t i = 0; i < std::size(mVariants); ++i)
         {
-            return false;
+            const int slots = 1 << i;
+            std::string error;
+            mVariants[i].shader = Shader::FromSource("Interface" + std::to_string(slots),
+                                                     "#define SLOTS " + std::to_string(slots) + "\n" + source, &error);
+            if (mVariants[i].shader == nullptr)
+            {
+                Log::Error("[InterfaceRenderer] Shader " + path + " failed: " + error);
+                return false;
+            }
+            const GLuint program = mVariants[i].shader->GetProgram();
+            glUseProgram(program);
+            for (int unit = 0; unit < slots; ++unit)
+            {
+                const std::string name = "uTexture" + std::to_string(unit);
+                glUniform1i(glGetUniformLocation(program, name.c_str()), unit);
+            }
+            mVariants[i].toClipLocation = glGetUniformLocation(program, "uToClip");
         }
+        glUseProgram(0);
         mVertexArray = GLVertexArray::Create();
         mBuffer = GLBuffer::Create();
         glBindVertexArray(mVertexArray.Get());
         glBindBuffer(GL_ARRAY_BUFFER, mBuffer.Get());
         const auto stride = static_cast<GLsizei>(sizeof(Vertex));
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(Vertex, x)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(Vertex, u)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                               reinterpret_cast<const void*>(offsetof(Vertex, r)));
@@ -226,24 +276,30 @@ bool InterfaceRenderer::Ready()
                               reinterpret_cast<const void*>(offsetof(Vertex, slot)));
         glBindVertexArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
-        const GLuint program = mShader->GetProgram();
-        glUseProgram(program);
-        for (std::size_t i = 0; i < kTextureSlots; ++i)
-        {
-            const std::string name = "uTexture" + std::to_string(i);
-            glUniform1i(glGetUniformLocation(program, name.c_str()), static_cast<GLint>(i));
-        }
-        mToClipLocation = glGetUniformLocation(program, "uToClip");
-        glUseProgram(0);
     }
-    return mShader != nullptr;
+    return mVariants[std::size(mVariants) - 1].shader != nullptr;
 }
 
 void InterfaceRenderer::BeginStage()
 {
+    mClips.clear();
     mStage.clear();
     mPrimitives.clear();
     mGroups.clear();
+}
+
+// When the glyph atlas fills up while a draw is staged it starts over, and the glyphs staged
+// before that point at texels it hands out again: the draw is then staged once more.
+void InterfaceRenderer::StageOnce(const std::function<void()>& stage)
+{
+    const int resets = mAtlas.GetResets();
+    BeginStage();
+    stage();
+    if (mAtlas.GetResets() != resets)
+    {
+        BeginStage();
+        stage();
+    }
 }
 
 void InterfaceRenderer::BeginGroup(int order, float distance)
@@ -259,8 +315,7 @@ void InterfaceRenderer::EndGroup()
     }
 }
 
-void InterfaceRenderer::AddVertex(Texture* texture, Vector2 point, float z, Vector2 uv, Color color,
-                                  const Matrix4x4& frame)
+void InterfaceRenderer::AddVertex(Texture* texture, Vector3 world, Vector2 uv, Color color)
 {
     const bool sameRun = !mPrimitives.empty() && mPrimitives.back().texture == texture && !mGroups.empty() &&
                          mPrimitives.size() > mGroups.back().firstPrimitive;
@@ -268,7 +323,6 @@ void InterfaceRenderer::AddVertex(Texture* texture, Vector2 point, float z, Vect
     {
         mPrimitives.push_back({texture, mStage.size(), 0});
     }
-    const Vector3 world = frame.MultiplyPoint({point.x, point.y, z});
     mStage.push_back({world.x, world.y, world.z, uv.x, uv.y, ToByte(color.r), ToByte(color.g),
                       ToByte(color.b), ToByte(color.a), 0.0f});
     ++mPrimitives.back().count;
@@ -277,10 +331,95 @@ void InterfaceRenderer::AddVertex(Texture* texture, Vector2 point, float z, Vect
 void InterfaceRenderer::AddTriangle(Texture* texture, const Matrix4x4& frame, const Vector2 (&points)[3],
                                     const Vector2 (&uvs)[3], Color color)
 {
+    Vector3 world[3];
     for (int i = 0; i < 3; ++i)
     {
-        AddVertex(texture, points[i], 0.0f, uvs[i], color, frame);
+        world[i] = frame.MultiplyPoint({points[i].x, points[i].y, 0.0f});
     }
+    if (!mClips.empty())
+    {
+        AddClippedTriangle(texture, world, uvs, color);
+        return;
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        AddVertex(texture, world[i], uvs[i], color);
+    }
+}
+
+// Cuts the triangle by each mask's four edges in the mask's own plane (the maps are affine, so
+// positions and texture coordinates interpolate alike) and adds what is left as a fan.
+void InterfaceRenderer::AddClippedTriangle(Texture* texture, const Vector3 (&world)[3], const Vector2 (&uvs)[3],
+                                           Color color)
+{
+    std::vector<ClipVertex>& polygon = mPolygon;
+    std::vector<ClipVertex>& next = mNextPolygon;
+    polygon.clear();
+    for (int i = 0; i < 3; ++i)
+    {
+        polygon.push_back({world[i], {}, uvs[i]});
+    }
+    for (const Clip& clip : mClips)
+    {
+        for (ClipVertex& vertex : polygon)
+        {
+            const Vector3 local = clip.toLocal.MultiplyPoint(vertex.world);
+            vertex.local = {local.x, local.y};
+        }
+        // Signed distances inside each edge: left, right, bottom, top.
+        const auto inside = [&clip](const ClipVertex& v, int edge) {
+            switch (edge)
+            {
+                case 0: return v.local.x - clip.rect.x;
+                case 1: return clip.rect.x + clip.rect.width - v.local.x;
+                case 2: return v.local.y - clip.rect.y;
+                default: return clip.rect.y + clip.rect.height - v.local.y;
+            }
+        };
+        for (int edge = 0; edge < 4 && !polygon.empty(); ++edge)
+        {
+            next.clear();
+            for (std::size_t i = 0; i < polygon.size(); ++i)
+            {
+                const ClipVertex& a = polygon[i];
+                const ClipVertex& b = polygon[(i + 1) % polygon.size()];
+                const float da = inside(a, edge);
+                const float db = inside(b, edge);
+                if (da >= 0.0f)
+                {
+                    next.push_back(a);
+                }
+                if ((da >= 0.0f) != (db >= 0.0f))
+                {
+                    const float t = da / (da - db);
+                    next.push_back({a.world + (b.world - a.world) * t, a.local + (b.local - a.local) * t,
+                                    a.uv + (b.uv - a.uv) * t});
+                }
+            }
+            polygon.swap(next);
+        }
+        if (polygon.size() < 3)
+        {
+            return;
+        }
+    }
+    for (std::size_t i = 1; i + 1 < polygon.size(); ++i)
+    {
+        AddVertex(texture, polygon[0].world, polygon[0].uv, color);
+        AddVertex(texture, polygon[i].world, polygon[i].uv, color);
+        AddVertex(texture, polygon[i + 1].world, polygon[i + 1].uv, color);
+    }
+}
+
+bool InterfaceRenderer::PushMask(const SceneObject& object, const Matrix4x4& frame, const Rect& rect)
+{
+    const RectMask* mask = object.GetComponent<RectMask>();
+    if (mask == nullptr || !mask->IsEnabled())
+    {
+        return false;
+    }
+    mClips.push_back({frame.Inverse(), rect});
+    return true;
 }
 
 void InterfaceRenderer::AddQuad(Texture* texture, const Matrix4x4& frame, const Rect& rect, const Rect& uv,
@@ -316,7 +455,12 @@ void InterfaceRenderer::StageImage(const Image& image, const Place& place, float
         uv = sprite->GetTextureRect();
     }
     Rect rect = place.rect;
-    if (image.GetType() == ImageType::Simple)
+    if (image.GetType() == ImageType::Sliced && hasSprite)
+    {
+        StageSliced(image, *sprite, texture, place, color);
+        return;
+    }
+    if (image.GetType() != ImageType::Filled)
     {
         if (hasSprite && image.IsPreservingAspect() && sprite->GetRect().height > 0.0f && rect.height > 0.0f)
         {
@@ -403,6 +547,46 @@ void InterfaceRenderer::StageImage(const Image& image, const Place& place, float
     }
 }
 
+void InterfaceRenderer::StageSliced(const Image& image, const Sprite& sprite, Texture* texture, const Place& place,
+                                    Color color)
+{
+    const Rect& rect = place.rect;
+    const Rect uv = sprite.GetTextureRect();
+    const Rect& pixels = sprite.GetRect();
+    const Vector4 border = sprite.GetBorder();
+    const float unitsPerPixel = 100.0f / sprite.GetPixelsPerUnit();
+    // Borders wider than the element shrink together, so the two sides meet in the middle.
+    const auto sides = [unitsPerPixel](float low, float high, float size) {
+        const float total = (low + high) * unitsPerPixel;
+        const float shrink = total > size && total > 0.0f ? size / total : 1.0f;
+        return std::pair{low * unitsPerPixel * shrink, high * unitsPerPixel * shrink};
+    };
+    const auto [left, right] = sides(border.x, border.z, rect.width);
+    const auto [bottom, top] = sides(border.y, border.w, rect.height);
+    const float xs[4] = {rect.x, rect.x + left, rect.x + rect.width - right, rect.x + rect.width};
+    const float ys[4] = {rect.y, rect.y + bottom, rect.y + rect.height - top, rect.y + rect.height};
+    const float width = pixels.width > 0.0f ? pixels.width : 1.0f;
+    const float height = pixels.height > 0.0f ? pixels.height : 1.0f;
+    const float us[4] = {uv.x, uv.x + uv.width * border.x / width, uv.x + uv.width * (1.0f - border.z / width),
+                         uv.x + uv.width};
+    const float vs[4] = {uv.y, uv.y + uv.height * border.y / height,
+                         uv.y + uv.height * (1.0f - border.w / height), uv.y + uv.height};
+    for (int row = 0; row < 3; ++row)
+    {
+        for (int column = 0; column < 3; ++column)
+        {
+            const bool middle = row == 1 && column == 1;
+            if ((middle && !image.IsFillingCenter()) || xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row])
+            {
+                continue;
+            }
+            AddQuad(texture, place.frame,
+                    {xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]},
+                    {us[column], vs[row], us[column + 1] - us[column], vs[row + 1] - vs[row]}, color);
+        }
+    }
+}
+
 void InterfaceRenderer::StageText(const TextLabel& label, const Place& place, float alpha)
 {
     Color color = label.GetColor();
@@ -433,7 +617,11 @@ void InterfaceRenderer::StageText(const TextLabel& label, const Place& place, fl
             lines = BreakLines(text, *font, size, label.IsWrapping(), rect.width);
         }
     }
-    const int pixelSize = std::clamp(static_cast<int>(std::lround(size * place.pixelsPerUnit)), 1, 256);
+    int pixelSize = std::clamp(static_cast<int>(std::lround(size * place.pixelsPerUnit)), 1, 256);
+    if (place.snapGlyphSizes)
+    {
+        pixelSize = SnappedGlyphSize(pixelSize);
+    }
     const float unitsPerPixel = size / static_cast<float>(pixelSize);
     const float lineHeight = font->LineHeight(size) * spacing;
     const float total = lineHeight * static_cast<float>(lines.size());
@@ -523,10 +711,16 @@ void InterfaceRenderer::StageScreenTree(const SceneObject& object, Rect parentRe
     {
         return;
     }
-    StageElement(object, {Matrix4x4::Scale({scale, scale, 1.0f}), rect, scale}, alpha);
+    const Matrix4x4 frame = Matrix4x4::Scale({scale, scale, 1.0f});
+    const bool masked = PushMask(object, frame, rect);
+    StageElement(object, {frame, rect, scale, false}, alpha);
     for (const Transform* child : object.GetTransform().GetChildren())
     {
         StageScreenTree(child->GetSceneObject(), rect, alpha, scale, false);
+    }
+    if (masked)
+    {
+        mClips.pop_back();
     }
 }
 
@@ -562,10 +756,15 @@ void InterfaceRenderer::StageWorldTree(const SceneObject& object, const Canvas& 
     const float pixelsPerUnit = depth > camera.GetNearClip()
                                     ? ColumnLength(frame, 1) * viewportHeight / (2.0f * halfHeight * depth)
                                     : 0.0f;
-    StageElement(object, {frame, rect, pixelsPerUnit}, alpha);
+    const bool masked = PushMask(object, frame, rect);
+    StageElement(object, {frame, rect, pixelsPerUnit, true}, alpha);
     for (const Transform* child : object.GetTransform().GetChildren())
     {
         StageWorldTree(child->GetSceneObject(), canvas, camera, frame, rect, alpha, viewportHeight, false);
+    }
+    if (masked)
+    {
+        mClips.pop_back();
     }
     if (placed && !isRoot)
     {
@@ -605,8 +804,13 @@ void InterfaceRenderer::Flush(const Matrix4x4& toClip)
         return;
     }
     GraphicsDevice* device = GraphicsDevice::Get();
-    glUseProgram(mShader->GetProgram());
-    glUniformMatrix4fv(mToClipLocation, 1, GL_FALSE, toClip.m.data());
+    std::size_t variant = 0;
+    while ((std::size_t{1} << variant) < mSlots.size())
+    {
+        ++variant;
+    }
+    glUseProgram(mVariants[variant].shader->GetProgram());
+    glUniformMatrix4fv(mVariants[variant].toClipLocation, 1, GL_FALSE, toClip.m.data());
     for (std::size_t i = 0; i < mSlots.size(); ++i)
     {
         if (!mSlots[i]->BindForSampling(static_cast<int>(i)))
@@ -680,18 +884,19 @@ void InterfaceRenderer::DrawScreen(const Scene& scene, int width, int height)
     {
         return;
     }
-    BeginStage();
-    for (std::size_t i = 0; i < canvases.size(); ++i)
-    {
-        Canvas* canvas = canvases[i];
-        canvas->FitToScreen();
-        const float scale = canvas->GetScaleFactor();
-        BeginGroup(static_cast<int>(i), 0.0f);
-        StageScreenTree(canvas->GetSceneObject(),
-                        {0.0f, 0.0f, static_cast<float>(width) / scale, static_cast<float>(height) / scale},
-                        1.0f, scale, true);
-        EndGroup();
-    }
+    StageOnce([&] {
+        for (std::size_t i = 0; i < canvases.size(); ++i)
+        {
+            Canvas* canvas = canvases[i];
+            canvas->FitToScreen();
+            const float scale = canvas->GetScaleFactor();
+            BeginGroup(static_cast<int>(i), 0.0f);
+            StageScreenTree(canvas->GetSceneObject(),
+                            {0.0f, 0.0f, static_cast<float>(width) / scale, static_cast<float>(height) / scale},
+                            1.0f, scale, true);
+            EndGroup();
+        }
+    });
     Matrix4x4 toClip;
     toClip.At(0, 0) = 2.0f / static_cast<float>(width);
     toClip.At(1, 1) = 2.0f / static_cast<float>(height);
@@ -735,26 +940,27 @@ void InterfaceRenderer::DrawWorld(const Scene& scene, const Camera& camera, cons
     {
         return;
     }
-    BeginStage();
     const Vector3 cameraPosition = camera.GetTransform().GetPosition();
-    for (Canvas* canvas : canvases)
-    {
-        Matrix4x4 frame;
-        Rect rect;
-        Canvas::RootWorldFrame(*canvas, frame, rect);
-        BeginGroup(canvas->GetSortOrder(),
-                   Vector3::Distance(frame.MultiplyPoint(Vector3::Zero()), cameraPosition));
-        StageWorldTree(canvas->GetSceneObject(), *canvas, camera, frame, rect, 1.0f, viewportHeight, true);
-        EndGroup();
-    }
-    for (SpriteRenderer* renderer : sprites)
-    {
-        BeginGroup(renderer->GetSortingOrder(),
-                   Vector3::Distance(renderer->GetTransform().GetPosition(), cameraPosition));
-        StageSpriteRenderer(*renderer);
-        EndGroup();
-    }
-    Submit(worldToClip);
+    StageOnce([&] {
+        for (Canvas* canvas : canvases)
+        {
+            Matrix4x4 frame;
+            Rect rect;
+            Canvas::RootWorldFrame(*canvas, frame, rect);
+            BeginGroup(canvas->GetSortOrder(),
+                       Vector3::Distance(frame.MultiplyPoint(Vector3::Zero()), cameraPosition));
+            StageWorldTree(canvas->GetSceneObject(), *canvas, camera, frame, rect, 1.0f, viewportHeight, true);
+            EndGroup();
+        }
+        for (SpriteRenderer* renderer : sprites)
+        {
+            BeginGroup(renderer->GetSortingOrder(),
+                       Vector3::Distance(renderer->GetTransform().GetPosition(), cameraPosition));
+            StageSpriteRenderer(*renderer);
+            EndGroup();
+        }
+    });
+    Submit(WithoutFarPlane(worldToClip, camera.GetNearClip()));
 }
 
 }  // namespace Quorvane::Engine

@@ -6,11 +6,16 @@
 //   each in hierarchy order (later siblings on top).
 // - World-space canvases and sprite renderers are drawn by each camera after its sky. They are
 //   grouped (a placed element of a world canvas with its subtree, one sprite renderer) and the
-//   groups are drawn far to near, so they hide each other correctly and nothing else.
+//   groups are drawn far to near, so they hide each other correctly and nothing else. They are
+//   cut by the camera's near plane but not by its far plane.
 // A canvas group's opacity multiplies its subtree's colours; a subtree at opacity 0 is skipped.
+// A rectangle mask clips its subtree's triangles to its element's rectangle on the CPU, so masked
+// content still batches with the rest.
 // One renderer exists per graphics device; it owns its shader, buffers and the glyph atlas.
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +35,7 @@ class RenderTexture;
 class Scene;
 class SceneObject;
 class Shader;
+class Sprite;
 class SpriteRenderer;
 class TextLabel;
 class Texture;
@@ -83,21 +89,36 @@ private:
         std::size_t primitiveCount;
     };
     // How an element's layout units reach the target: its frame and how many pixels one unit
-    // covers (for glyph sharpness).
+    // covers (for glyph sharpness), and whether glyph sizes snap to a few steps (world space).
     struct Place
     {
         Matrix4x4 frame;
         Rect rect;
         float pixelsPerUnit;
+        bool snapGlyphSizes;
+    };
+    // A mask's rectangle in its own frame, with the map from world (target) space to that frame.
+    struct Clip
+    {
+        Matrix4x4 toLocal;
+        Rect rect;
+    };
+    struct ClipVertex
+    {
+        Vector3 world;
+        Vector2 local;
+        Vector2 uv;
     };
 
     bool Ready();
     void BeginStage();
+    void StageOnce(const std::function<void()>& stage);
     void StageScreenTree(const SceneObject& object, Rect parentRect, float alpha, float scale, bool isRoot);
     void StageWorldTree(const SceneObject& object, const Canvas& canvas, const Camera& camera,
                         Matrix4x4 frame, Rect rect, float alpha, float viewportHeight, bool isRoot);
     void StageElement(const SceneObject& object, const Place& place, float alpha);
     void StageImage(const Image& image, const Place& place, float alpha);
+    void StageSliced(const Image& image, const Sprite& sprite, Texture* texture, const Place& place, Color color);
     void StageText(const TextLabel& label, const Place& place, float alpha);
     void StageSpriteRenderer(const SpriteRenderer& renderer);
     void BeginGroup(int order, float distance);
@@ -105,14 +126,22 @@ private:
     void AddTriangle(Texture* texture, const Matrix4x4& frame, const Vector2 (&points)[3],
                      const Vector2 (&uvs)[3], Color color);
     void AddQuad(Texture* texture, const Matrix4x4& frame, const Rect& rect, const Rect& uv, Color color);
-    void AddVertex(Texture* texture, Vector2 point, float z, Vector2 uv, Color color, const Matrix4x4& frame);
+    void AddVertex(Texture* texture, Vector3 world, Vector2 uv, Color color);
+    void AddClippedTriangle(Texture* texture, const Vector3 (&world)[3], const Vector2 (&uvs)[3], Color color);
+    // Pushes a clip when the object carries an enabled mask; true when it did.
+    bool PushMask(const SceneObject& object, const Matrix4x4& frame, const Rect& rect);
     void Submit(const Matrix4x4& toClip);
     void Flush(const Matrix4x4& toClip);
 
-    std::shared_ptr<Shader> mShader;
+    // Variants for batches of up to 1, 2, 4 and 8 textures.
+    struct Variant
+    {
+        std::shared_ptr<Shader> shader;
+        int toClipLocation = -1;
+    };
+    Variant mVariants[4];
     GLVertexArray mVertexArray;
     GLBuffer mBuffer;
-    int mToClipLocation = -1;
     bool mTriedSetup = false;
     GlyphAtlas mAtlas;
 
@@ -121,6 +150,9 @@ private:
     std::vector<Group> mGroups;
     std::vector<Vertex> mBatch;
     std::vector<Texture*> mSlots;
+    std::vector<Clip> mClips;
+    std::vector<ClipVertex> mPolygon;  // scratch space of the clipping, kept between triangles
+    std::vector<ClipVertex> mNextPolygon;
     int mDrawCalls = 0;
 };
 

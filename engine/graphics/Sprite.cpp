@@ -45,6 +45,15 @@ std::shared_ptr<Texture2D> Sprite::GetTexture() const
     return mTexture != nullptr && !mTexture->IsDestroyed() ? mTexture : nullptr;
 }
 
+void Sprite::SetBorder(Vector4 border)
+{
+    const float left = std::clamp(border.x, 0.0f, mRect.width);
+    const float right = std::clamp(border.z, 0.0f, mRect.width - left);
+    const float bottom = std::clamp(border.y, 0.0f, mRect.height);
+    const float top = std::clamp(border.w, 0.0f, mRect.height - bottom);
+    mBorder = Vector4(left, bottom, right, top);
+}
+
 Rect Sprite::GetTextureRect() const
 {
     if (mTexture == nullptr)

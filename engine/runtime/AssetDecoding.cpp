@@ -1,6 +1,8 @@
 #include "engine/runtime/AssetDecoding.h"
 
+#include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/Sprite.h"
+#include "engine/graphics/SpriteSheet.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/TextAsset.h"
@@ -25,6 +27,20 @@ std::shared_ptr<Asset> DecodeTexture2D(const std::string& name, std::span<const 
 }
 
 }  // namespace
+
+// Small pictures share the device's sprite pages (one texture for many icons); others, and any
+// picture without a device, get a texture of their own.
+std::shared_ptr<Asset> AssetDecoding::DecodeSprite(const std::string& name, std::span<const std::uint8_t> bytes)
+{
+    if (GraphicsDevice* device = GraphicsDevice::Get())
+    {
+        if (std::shared_ptr<Sprite> shared = device->GetSpriteSheet().Add(name, bytes))
+        {
+            return shared;
+        }
+    }
+    return Sprite::FromTexture(std::dynamic_pointer_cast<Texture2D>(DecodeTexture(name, bytes)));
+}
 
 AssetDecoding::TextureDecoder& AssetDecoding::Decoder()
 {
@@ -63,9 +79,7 @@ std::shared_ptr<Asset> AssetDecoding::Decode(const std::string& name, std::vecto
         case AssetKind::Texture:
             return LooksLikePicture(bytes) ? DecodeTexture(name, bytes) : nullptr;
         case AssetKind::Sprite:
-            return LooksLikePicture(bytes)
-                       ? Sprite::FromTexture(std::dynamic_pointer_cast<Texture2D>(DecodeTexture(name, bytes)))
-                       : nullptr;
+            return LooksLikePicture(bytes) ? DecodeSprite(name, bytes) : nullptr;
         case AssetKind::Any:
             if (LooksLikePicture(bytes))
             {

@@ -34,6 +34,9 @@ public:
     // Null puts the 2D texture decoder back.
     static void SetTextureDecoder(TextureDecoder decoder);
     static bool LooksLikePicture(std::span<const std::uint8_t> bytes);
+    // A picture as a sprite of all of it, pivot at the centre: small pictures share the graphics
+    // device's sprite pages.
+    static std::shared_ptr<Asset> DecodeSprite(const std::string& name, std::span<const std::uint8_t> bytes);
 
 private:
     static TextureDecoder& Decoder();

@@ -1,7 +1,9 @@
 #pragma once
 // A picture on an interface element: its sprite (shared with whoever made it), tint colour and how
-// it fills the element's RectLayout: whole (Simple, optionally keeping the sprite's aspect) or cut
-// by a fill amount (Filled: a horizontal or vertical wipe from an edge, or a radial sweep about
+// it fills the element's RectLayout: whole (Simple, optionally keeping the sprite's aspect), in
+// nine parts (Sliced: the sprite's border keeps its size, one layout unit per pixel at 100 pixels
+// per unit, and only the middle stretches, as card and button frames with round corners need) or
+// cut by a fill amount (Filled: a horizontal or vertical wipe from an edge, or a radial sweep about
 // the centre, as gaze rings and progress bars use). With no sprite the tint fills the rectangle.
 
 #include <memory>
@@ -16,6 +18,7 @@ class Sprite;
 enum class ImageType
 {
     Simple,
+    Sliced,
     Filled,
 };
 
@@ -54,6 +57,9 @@ public:
     // Simple images: the sprite keeps its aspect ratio, centred in the rectangle.
     bool IsPreservingAspect() const { return mPreserveAspect; }
     void SetPreservingAspect(bool preserve) { mPreserveAspect = preserve; }
+    // Sliced images: whether the middle part is drawn (false leaves an empty frame).
+    bool IsFillingCenter() const { return mFillCenter; }
+    void SetFillingCenter(bool fill) { mFillCenter = fill; }
 
 private:
     std::shared_ptr<Sprite> mSprite;
@@ -65,6 +71,7 @@ private:
     int mFillOrigin = 0;
     bool mFillClockwise = true;
     bool mPreserveAspect = false;
+    bool mFillCenter = true;
 };
 
 }  // namespace Quorvane::Engine

@@ -1,8 +1,10 @@
 #pragma once
 // Finds the interface elements under a screen point: every active element with an enabled image
 // or text label that catches pointer hits, lying under an enabled canvas, not in a group that
-// stops hits, whose rectangle holds the point. The topmost comes first: canvases by sort order,
-// and inside a canvas what is drawn later (later in the hierarchy) lies on top.
+// stops hits, whose rectangle holds the point and which no mask hides there. The topmost comes
+// first, as the interface renderer draws them: screen-space canvases over world-space ones, each
+// kind by sort order; inside a screen canvas what is later in the hierarchy lies on top, inside
+// world canvases nearer placed elements (badges) lie over farther ones.
 
 #include <vector>
 

@@ -97,11 +97,19 @@ Engine::TweenPlayer* AddOpening(SceneObject& card)
     return opening;
 }
 
+// The close button sits inside the card's upper right corner: a light square with a cross.
 Engine::Button* CloseButton(Engine::Scene& scene, Engine::Transform* card)
 {
     SceneObject* object =
-        Element(scene, "ButtonClose", card, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-10, -10}, {64, 64});
-    object->AddComponent<Image>();
+        Element(scene, "ButtonClose", card, {1, 1}, {1, 1}, {1, 1}, {-12, -12}, {56, 56});
+    object->AddComponent<Image>()->SetColor({1.0f, 1.0f, 1.0f, 0.14f});
+    auto* cross = Element(scene, "Cross", &object->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})
+                      ->AddComponent<TextLabel>();
+    cross->SetText("\u00d7");
+    cross->SetFontSize(44);
+    cross->SetAlignment(Engine::TextAlignment::MiddleCenter);
+    cross->SetColor(Engine::Color::White());
+    cross->SetPointerTarget(false);
     return object->AddComponent<Engine::Button>();
 }
 

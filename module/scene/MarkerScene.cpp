@@ -100,11 +100,11 @@ Engine::TweenPlayer* AddOpening(SceneObject& card)
 // The close button sits inside the card's upper right corner: a light square with a cross.
 Engine::Button* CloseButton(Engine::Scene& scene, Engine::Transform* card)
 {
-    SceneObject* object =
-        Element(scene, "ButtonClose", card, {1, 1}, {1, 1}, {1, 1}, {-12, -12}, {56, 56});
+    SceneObject* object = Element(scene, "ButtonClose", card, {1, 1}, {1, 1}, {1, 1}, {-12, -12}, {56, 56});
     object->AddComponent<Image>()->SetColor({1.0f, 1.0f, 1.0f, 0.14f});
-    auto* cross = Element(scene, "Cross", &object->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})
-                      ->AddComponent<TextLabel>();
+    auto* cross =
+        Element(scene, "Cross", &object->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})
+            ->AddComponent<TextLabel>();
     cross->SetText("\u00d7");
     cross->SetFontSize(44);
     cross->SetAlignment(Engine::TextAlignment::MiddleCenter);

@@ -229,15 +229,16 @@ TEST(SampleTourGLTest, TheTourShowsItsBadgesAndTheHotspotLeadsToTheCourtyardAtIt
 
 TEST(SampleTourGLTest, TheTagAndTheMemoOpenTheirCardsAMissingBadgeIsAnErrorLineAndADragTurns)
 {
-    std::string after = "{\"seconds\": 3.0}\n"
-                        "{\"tap\": {\"marker\": \"TourMk5\"}}\n{\"seconds\": 1}\n{\"dump\": \"view\"}\n"
-                        "{\"click\": \"Canvas/Preview/TagCard/ButtonClose\"}\n{\"seconds\": 1}\n{\"dump\": \"view\"}\n"
-                        "{\"tap\": {\"marker\": \"TourMk2\"}}\n{\"seconds\": 1}\n{\"dump\": \"view\"}\n"
-                        "{\"tap\": {\"marker\": \"TourMk404\"}}\n"
-                        "{\"drag\": {\"from\": [200, 600], \"to\": [260, 600], \"frames\": 3}}\n"
-                        "{\"dump\": \"view\"}\n"
-                        "{\"drag\": {\"from\": [200, 600], \"to\": [1200, 600], \"frames\": 10}}\n"
-                        "{\"tap\": {\"marker\": \"TourMk1\"}}\n{\"dump\": \"view\"}\n";
+    std::string after =
+        "{\"seconds\": 3.0}\n"
+        "{\"tap\": {\"marker\": \"TourMk5\"}}\n{\"seconds\": 1}\n{\"dump\": \"view\"}\n"
+        "{\"click\": \"Canvas/Preview/TagCard/ButtonClose\"}\n{\"seconds\": 1}\n{\"dump\": \"view\"}\n"
+        "{\"tap\": {\"marker\": \"TourMk2\"}}\n{\"seconds\": 1}\n{\"dump\": \"view\"}\n"
+        "{\"tap\": {\"marker\": \"TourMk404\"}}\n"
+        "{\"drag\": {\"from\": [200, 600], \"to\": [260, 600], \"frames\": 3}}\n"
+        "{\"dump\": \"view\"}\n"
+        "{\"drag\": {\"from\": [200, 600], \"to\": [1200, 600], \"frames\": 10}}\n"
+        "{\"tap\": {\"marker\": \"TourMk1\"}}\n{\"dump\": \"view\"}\n";
     PlayerRun run = RunPlayerScript(TourScript("{\"seconds\": 3}\n", after), "--data " + DeviceCopy());
     ASSERT_EQ(run.status, 0) << run.errors;
     std::vector<nlohmann::json> views = run.With("view");

@@ -521,13 +521,16 @@ TEST(SampleTourGLTest, TheTourShowsItsBadgesAndTheHotspotLeadsToTheCourtyardAtIt
 
 TEST(SampleTourGLTest, TheTagAndTheMemoOpenTheirCardsAMissingBadgeIsAnErrorLineAndADragTurns)
 {
-    std::string after = "{\"seconds\": 3.0}\n"
-                        "{\"tap\": {\"marker\": \"TourMk5\"}}\n{\"seconds\": 1}\n{\"dump\": \"view\"}\n"
-                        "{\"click\": \"Canvas/Preview/TagCard/ButtonClose\"}\n{\"seconds\": 1}\n{\"dump\": \"view\"}\n"
-                        "{\"tap\": {\"marker\": \"TourMk2\"}}\n{\"seconds\": 1}\n{\"dump\": \"view\"}\n"
-                        "{\"tap\": {\"marker\": \"TourMk404\"}}\n"
-                        "{\"drag\": {\"from\": [200, 600], \"to\": [260, 600], \"frames\": 3}}\n"
-                        "{\"dump\": \"view\"}\n";
+    std::string after =
+        "{\"seconds\": 3.0}\n"
+        "{\"tap\": {\"marker\": \"TourMk5\"}}\n{\"seconds\": 1}\n{\"dump\": \"view\"}\n"
+        "{\"click\": \"Canvas/Preview/TagCard/ButtonClose\"}\n{\"seconds\": 1}\n{\"dump\": \"view\"}\n"
+        "{\"tap\": {\"marker\": \"TourMk2\"}}\n{\"seconds\": 1}\n{\"dump\": \"view\"}\n"
+        "{\"tap\": {\"marker\": \"TourMk404\"}}\n"
+        "{\"drag\": {\"from\": [200, 600], \"to\": [260, 600], \"frames\": 3}}\n"
+        "{\"dump\": \"view\"}\n"
+        "{\"drag\": {\"from\": [200, 600], \"to\": [1200, 600], \"frames\": 10}}\n"
+        "{\"tap\": {\"marker\": \"TourMk1\"}}\n{\"dump\": \"view\"}\n";
     PlayerRun run = RunPlayerScript(TourScript("{\"seconds\": 3}\n", after), "--data " + DeviceCopy());
     ASSERT_EQ(run.status, 0) << run.errors;
     std::vector<nlohmann::json> views = run.With("view");
@@ -537,10 +540,25 @@ TEST(SampleTourGLTest, TheTagAndTheMemoOpenTheirCardsAMissingBadgeIsAnErrorLineA
     EXPECT_EQ(views[2]["view"]["card"],
               nlohmann::json({{"kind", "memo"}, {"title", "The living room faces east."}}));
     std::vector<nlohmann::json> errors = run.With("error");
-    ASSERT_EQ(errors.size(), 1u);
+    // The tour's own tap on the hotspot comes after these steps and fails like the second.
+    ASSERT_EQ(errors.size(), 3u);
     EXPECT_EQ(errors[0]["error"], "tap: there is no badge of marker \"TourMk404\" in the shown container");
     // 60 px right turns the view 6 degrees left.
     EXPECT_NEAR(views[3]["view"]["pan"]["yaw"].get<double>(), 354.0, 1e-2);
+    // 1000 px more turns it 100 degrees further: the hotspot leaves the screen and cannot be tapped.
+    ASSERT_GE(views.size(), 5u);
+    EXPECT_NEAR(views[4]["view"]["pan"]["yaw"].get<double>(), 254.0, 1e-2);
+    EXPECT_EQ(errors[1]["error"], "tap: the badge of marker \"TourMk1\" is off screen");
+    EXPECT_EQ(errors[2]["error"], errors[1]["error"]);
+    for (const auto& badge : views[4]["view"]["badges"])
+    {
+        if (badge["id"] == "TourMk1")
+        {
+            EXPECT_TRUE(badge["screen"].is_null());
+            EXPECT_TRUE(badge["active"].get<bool>());
+        }
+    }
+    EXPECT_EQ(views[4]["view"]["panorama"], "TourLiving");
     std::filesystem::remove(ScreenshotPath());
     std::filesystem::remove(ScreenshotPath("courtyard"));
 }

@@ -27,8 +27,8 @@ namespace Quorvane::Host {
 
 namespace {
 
-using nlohmann::ordered_json;
 using Module::StandPoint::StandPointMode;
+using nlohmann::ordered_json;
 
 const char* ModeName(StandPointMode mode)
 {
@@ -117,10 +117,7 @@ std::string FirstText(const Engine::SceneObject& card)
     return text != nullptr ? text->GetText() : "";
 }
 
-ordered_json Card(const char* kind, const std::string& title)
-{
-    return {{"kind", kind}, {"title", title}};
-}
+ordered_json Card(const char* kind, const std::string& title) { return {{"kind", kind}, {"title", title}}; }
 
 // The open card of the mode: the tag card's item name, or the memo card's note.
 ordered_json OpenCard(Engine::Scene& scene, std::optional<StandPointMode> mode)
@@ -166,10 +163,10 @@ ordered_json DescribeView(Engine::Scene& scene)
     auto* pan = scene.FindComponent<PanoramaPanController>(true);
     Engine::SceneObject* yaw = pan != nullptr ? pan->mHorizontalObj.Get() : nullptr;
     Engine::SceneObject* pitch = pan != nullptr ? pan->mVerticalObj.Get() : nullptr;
-    view["pan"] = {
-        {"yaw", yaw != nullptr ? ordered_json(yaw->GetTransform().GetLocalEulerAngles().y) : ordered_json(nullptr)},
-        {"pitch",
-         pitch != nullptr ? ordered_json(pitch->GetTransform().GetLocalEulerAngles().x) : ordered_json(nullptr)}};
+    view["pan"] = {{"yaw", yaw != nullptr ? ordered_json(yaw->GetTransform().GetLocalEulerAngles().y)
+                                          : ordered_json(nullptr)},
+                   {"pitch", pitch != nullptr ? ordered_json(pitch->GetTransform().GetLocalEulerAngles().x)
+                                              : ordered_json(nullptr)}};
     Engine::SceneObject* cameraObject = scene.FindIncludingInactive(Module::ModuleScene::PathCameraPreview);
     auto* camera = cameraObject != nullptr ? cameraObject->GetComponent<Engine::Camera>() : nullptr;
     view["fieldOfView"] = camera != nullptr ? ordered_json(camera->GetFieldOfView()) : ordered_json(nullptr);

@@ -151,8 +151,8 @@ void RegisterTap(StepRegistry& registry)
 {
     registry.Register("tap", {[](const nlohmann::json& step, const StepContext&) -> std::string {
                                   const nlohmann::json& tap = step["tap"];
-                                  if (!tap.is_object() || !tap.contains("marker") || !tap["marker"].is_string() ||
-                                      tap["marker"].get<std::string>().empty())
+                                  if (!tap.is_object() || !tap.contains("marker") ||
+                                      !tap["marker"].is_string() || tap["marker"].get<std::string>().empty())
                                   {
                                       return "\"tap\" needs the \"marker\" id of a badge (a string)";
                                   }
@@ -165,53 +165,55 @@ void RegisterTap(StepRegistry& registry)
 
 void RegisterDrag(StepRegistry& registry)
 {
-    registry.Register("drag", {[](const nlohmann::json& step, const StepContext&) -> std::string {
-                                   const nlohmann::json& drag = step["drag"];
-                                   if (!drag.is_object() || !drag.contains("from") || !drag.contains("to") ||
-                                       !IsScreenPoint(drag["from"]) || !IsScreenPoint(drag["to"]))
-                                   {
-                                       return "\"drag\" needs \"from\" and \"to\" points [x, y]";
-                                   }
-                                   if (!drag.contains("frames") || !IsFrameCount(drag["frames"]))
-                                   {
-                                       return "the \"frames\" of \"drag\" must be a whole number from 1";
-                                   }
-                                   return {};
-                               },
-                               [](const nlohmann::json& step, StepContext& context) {
-                                   const nlohmann::json& drag = step["drag"];
-                                   RunDrag(ScreenPoint(drag["from"]), ScreenPoint(drag["to"]),
-                                           drag["frames"].get<int>(), context);
-                               }});
+    registry.Register("drag",
+                      {[](const nlohmann::json& step, const StepContext&) -> std::string {
+                           const nlohmann::json& drag = step["drag"];
+                           if (!drag.is_object() || !drag.contains("from") || !drag.contains("to") ||
+                               !IsScreenPoint(drag["from"]) || !IsScreenPoint(drag["to"]))
+                           {
+                               return "\"drag\" needs \"from\" and \"to\" points [x, y]";
+                           }
+                           if (!drag.contains("frames") || !IsFrameCount(drag["frames"]))
+                           {
+                               return "the \"frames\" of \"drag\" must be a whole number from 1 to 100000";
+                           }
+                           return {};
+                       },
+                       [](const nlohmann::json& step, StepContext& context) {
+                           const nlohmann::json& drag = step["drag"];
+                           RunDrag(ScreenPoint(drag["from"]), ScreenPoint(drag["to"]),
+                                   drag["frames"].get<int>(), context);
+                       }});
 }
 
 void RegisterPinch(StepRegistry& registry)
 {
     registry.Register(
-        "pinch", {[](const nlohmann::json& step, const StepContext&) -> std::string {
-                      const nlohmann::json& pinch = step["pinch"];
-                      if (!pinch.is_object() || !pinch.contains("center") || !IsScreenPoint(pinch["center"]))
-                      {
-                          return "\"pinch\" needs a \"center\" point [x, y]";
-                      }
-                      for (const char* key : {"from", "to"})
-                      {
-                          if (!pinch.contains(key) || !pinch[key].is_number() || pinch[key].get<double>() <= 0.0)
-                          {
-                              return "the \"from\" and \"to\" of \"pinch\" must be distances above 0 pixels";
-                          }
-                      }
-                      if (!pinch.contains("frames") || !IsFrameCount(pinch["frames"]))
-                      {
-                          return "the \"frames\" of \"pinch\" must be a whole number from 1";
-                      }
-                      return {};
-                  },
-                  [](const nlohmann::json& step, StepContext& context) {
-                      const nlohmann::json& pinch = step["pinch"];
-                      RunPinch(ScreenPoint(pinch["center"]), pinch["from"].get<float>(), pinch["to"].get<float>(),
-                               pinch["frames"].get<int>(), context);
-                  }});
+        "pinch",
+        {[](const nlohmann::json& step, const StepContext&) -> std::string {
+             const nlohmann::json& pinch = step["pinch"];
+             if (!pinch.is_object() || !pinch.contains("center") || !IsScreenPoint(pinch["center"]))
+             {
+                 return "\"pinch\" needs a \"center\" point [x, y]";
+             }
+             for (const char* key : {"from", "to"})
+             {
+                 if (!pinch.contains(key) || !pinch[key].is_number() || pinch[key].get<double>() <= 0.0)
+                 {
+                     return "the \"from\" and \"to\" of \"pinch\" must be distances above 0 pixels";
+                 }
+             }
+             if (!pinch.contains("frames") || !IsFrameCount(pinch["frames"]))
+             {
+                 return "the \"frames\" of \"pinch\" must be a whole number from 1 to 100000";
+             }
+             return {};
+         },
+         [](const nlohmann::json& step, StepContext& context) {
+             const nlohmann::json& pinch = step["pinch"];
+             RunPinch(ScreenPoint(pinch["center"]), pinch["from"].get<float>(), pinch["to"].get<float>(),
+                      pinch["frames"].get<int>(), context);
+         }});
 }
 
 }  // namespace

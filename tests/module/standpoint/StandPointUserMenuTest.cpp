@@ -18,18 +18,20 @@ class StandPointUserMenuTest : public Quorvane::Testing::StandPointSceneFixture
 protected:
     StandPointUserMenuTag* TagMenu()
     {
-        return GetScene().FindIncludingInactive(MarkerScene::PathTagCard)->GetComponent<StandPointUserMenuTag>();
+        return GetScene()
+            .FindIncludingInactive(MarkerScene::PathTagCard)
+            ->GetComponent<StandPointUserMenuTag>();
     }
     StandPointData::Ptr Tag(const std::string& photo)
     {
         std::string url = photo.empty() ? "" : "file://" + mServer.Path().string() + "/photos/" + photo;
-        return StandPointData::Decode(nlohmann::ordered_json{{"objectId", "MkT"},
-                                                             {"type", "tag"},
-                                                             {"name", "Oak table"},
-                                                             {"price", "480 EUR"},
-                                                             {"description", "Seats six."},
-                                                             {"photo", url}}
-                                          .dump());
+        return StandPointData::Decode(nlohmann::ordered_json{
+            {"objectId", "MkT"},
+            {"type", "tag"},
+            {"name", "Oak table"},
+            {"price", "480 EUR"},
+            {"description", "Seats six."},
+            {"photo", url}}.dump());
     }
 };
 
@@ -43,9 +45,12 @@ TEST_F(StandPointUserMenuTest, ThePhotoFrameTakesThePhotosShapeWithItsLongEdgeAt
         StandPointMode mode;
         Vector2 frame;
     } cases[] = {
-        {"sofa.jpg", StandPointMode::VRPreview, {400, 300}}, {"sofa.jpg", StandPointMode::InGlass, {300, 225}},
-        {"lamp.jpg", StandPointMode::VRPreview, {200, 400}}, {"lamp.jpg", StandPointMode::InGlass, {150, 300}},
-        {"bench.jpg", StandPointMode::VRPreview, {400, 400}}, {"bench.jpg", StandPointMode::Edit, {300, 300}},
+        {"sofa.jpg", StandPointMode::VRPreview, {400, 300}},
+        {"sofa.jpg", StandPointMode::InGlass, {300, 225}},
+        {"lamp.jpg", StandPointMode::VRPreview, {200, 400}},
+        {"lamp.jpg", StandPointMode::InGlass, {150, 300}},
+        {"bench.jpg", StandPointMode::VRPreview, {400, 400}},
+        {"bench.jpg", StandPointMode::Edit, {300, 300}},
     };
     // The card does its work while the preview is shown.
     OpenPreview(Request("preview.json"));
@@ -101,7 +106,9 @@ TEST_F(StandPointUserMenuTest, ThePanoramaMenuGivesEachButtonOnlyItsLatestAction
     Button* buttons[4];
     for (int i = 0; i < 4; ++i)
     {
-        buttons[i] = GetScene().CreateObject("Button" + std::to_string(i), &root->GetTransform())->AddComponent<Button>();
+        buttons[i] = GetScene()
+                         .CreateObject("Button" + std::to_string(i), &root->GetTransform())
+                         ->AddComponent<Button>();
     }
     menu->BtnEditViewAngle = buttons[0];
     menu->BtnEditPanorama = buttons[1];

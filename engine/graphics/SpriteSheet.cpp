@@ -47,6 +47,11 @@ bool SpriteSheet::Place(Page& page, int width, int height, int& x, int& y)
     return true;
 }
 
+namespace {
+// Larger than any picture the decoder accepts.
+constexpr int kNoReduction = 1 << 20;
+}  // namespace
+
 std::shared_ptr<Sprite> SpriteSheet::Add(const std::string& name, std::span<const std::uint8_t> bytes)
 {
     const std::string key = PictureKey(name, bytes);
@@ -56,9 +61,15 @@ std::shared_ptr<Sprite> SpriteSheet::Add(const std::string& name, std::span<cons
         std::vector<std::uint8_t> pixels;
         int width = 0;
         int height = 0;
-        const bool decoded = ImageCodec::Decode(bytes, TextureFormat::RGBA32, kMaxEdge, [&](int w, int h) {
+        // Decoded at its own size: a larger picture is not shrunk onto a page but left to a
+        // texture of its own, so the allocation refuses it.
+        const bool decoded = ImageCodec::Decode(bytes, TextureFormat::RGBA32, kNoReduction, [&](int w, int h) {
             width = w;
             height = h;
+            if (w > kMaxEdge || h > kMaxEdge)
+            {
+                return static_cast<std::uint8_t*>(nullptr);
+            }
             pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
             return pixels.data();
         });

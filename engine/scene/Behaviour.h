@@ -1,8 +1,8 @@
 #pragma once
 // A component with lifecycle callbacks, driven by the frame loop: Awake when first active,
 // OnEnable/OnDisable as it becomes active and enabled or stops being so, Start before its first
-// Update, Update and LateUpdate every frame, OnDestroy when removed. Tasks started on a behaviour
-// stop with it (destroyed, deactivated or StopAllTasks).
+// Update, FixedUpdate every physics step, Update and LateUpdate every frame, OnDestroy when removed. Tasks
+// started on a behaviour stop with it (destroyed, deactivated or StopAllTasks).
 
 #include <functional>
 #include <map>
@@ -42,6 +42,7 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
+    virtual void FixedUpdate() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
@@ -56,6 +57,7 @@ private:
     void RunEnable();
     void RunDisable();
     void RunStart();
+    void RunFixedUpdate() { FixedUpdate(); }
     void RunUpdate() { Update(); }
     void RunLateUpdate() { LateUpdate(); }
     void RunDestroy();

@@ -334,6 +334,18 @@ void Scene::RunStarts()
     }
 }
 
+void Scene::RunFixedUpdates()
+{
+    for (const auto& ref : SnapshotBehaviours())
+    {
+        Behaviour* behaviour = ref.Get();
+        if (behaviour != nullptr && behaviour->mStarted && behaviour->IsActiveAndEnabled())
+        {
+            Guard("FixedUpdate", [behaviour] { behaviour->RunFixedUpdate(); });
+        }
+    }
+}
+
 void Scene::RunUpdates()
 {
     for (const auto& ref : SnapshotBehaviours())

@@ -75,6 +75,7 @@ public:
 
     // Frame phases, called by the frame loop.
     void RunStarts();
+    void RunFixedUpdates();
     void RunUpdates();
     void RunLateUpdates();
     void FlushDestroys();

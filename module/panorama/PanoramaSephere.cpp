@@ -158,11 +158,13 @@ Task<> PanoramaSephere::PreprocessPanoramaData(std::string path, RatioCallback o
     }
     // A picture that does not decode is shown as the decoder left it.
     picture->LoadImage(bytes);
+    PanoramaXMPExtras extras = PanoramaXMPExtras::Read(bytes, path, TextureFormat::ARGB32, false);
     bytes = {};
-    co_await ChangePanorama(std::move(picture), std::move(onRatio), std::move(onComplete));
+    co_await ChangePanorama(std::move(picture), std::move(onRatio), std::move(onComplete), std::move(extras));
 }
 
-Task<> PanoramaSephere::ChangePanorama(TexturePtr picture, RatioCallback onRatio, CompleteCallback onComplete)
+Task<> PanoramaSephere::ChangePanorama(TexturePtr picture, RatioCallback onRatio, CompleteCallback onComplete,
+                                       PanoramaXMPExtras extras)
 {
     if (picture == nullptr)
     {
@@ -219,6 +221,7 @@ Task<> PanoramaSephere::ChangePanorama(TexturePtr picture, RatioCallback onRatio
         Environment::SetSkybox(first);
         first->SetMainTexture(picture);
     }
+    extras.ApplyTo(first, quotient == 1, *mMaterialTarget, mEyeSkyboxR.Get(), GetSceneObject());
     // The same picture shown again must survive its own replacement.
     DestroyIfOther(oldEnvironment, picture);
     DestroyIfOther(oldLeft, picture);
@@ -342,6 +345,7 @@ Task<> PanoramaSephere::ReleaseAsync()
             texture->Destroy();
         }
     }
+    PanoramaXMPExtras::StopSound(GetSceneObject());
     co_await NextFrame{};
     PanoramaManager::FreeMemory();
 }

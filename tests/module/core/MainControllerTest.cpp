@@ -177,6 +177,28 @@ TEST_F(MainControllerTest, APreviewRequestOpensThePanoramaWithItsButtonsMarkersA
     EXPECT_FALSE(spinner->GetComponent<Image>()->IsEnabled());
 }
 
+TEST_F(MainControllerTest, APictureHeadingTurnsTheViewOnlyWhenTheRecordHasNoRotation)
+{
+    // The fixture's initial view faces 120 degrees, its centre 30: 90 degrees right of the centre.
+    std::string partial = std::string(QUORVANE_XMP_FIXTURES_DIR) + "/partial.jpg";
+    auto copyOver = [&](const std::string& relative) {
+        std::filesystem::copy_file(partial, mDevice.Path() / relative,
+                                   std::filesystem::copy_options::overwrite_existing);
+    };
+    copyOver("Quorvane/NewPhoto/20261223-101500.jpg");
+    copyOver("Quorvane/.FolderList/Bq7LmK2xPa/HighQuality/PnLiving01.jpg");
+    auto rigYaw = [this] {
+        return GetScene().Find(ModuleScene::PathCameraRigPreview)->GetTransform().GetLocalEulerAngles().y;
+    };
+    OpenPreview("create.json");
+    EXPECT_NEAR(rigYaw(), 90.0f, 1e-3f);
+    Host("OnBackToNative", "");
+    RunSeconds(1.5);
+    // The preview record stores its own rotation (35.5 in the web viewer's frame): it wins.
+    OpenPreview("preview.json");
+    EXPECT_NEAR(rigYaw(), 54.5f, 1e-3f);
+}
+
 TEST_F(MainControllerTest, TheSpinnerShowsWhileTheRequestLoadsAndHidesASecondAfterThePreviewOpens)
 {
     auto* spinner = GetScene().FindIncludingInactive("Canvas/Loading/LoadingCircle/LoadingCircle_Image");

@@ -30,7 +30,7 @@ public:
     static constexpr std::string_view mPropertyWidth = "_CroppedWidth";
     static constexpr std::string_view mPropertyHeight = "_CroppedHeight";
     // How much of a file's start is read for its main XMP packet.
-    static constexpr std::size_t mHeadBytes = 256 * 1024;
+    static constexpr std::size_t mHeadBytes = std::size_t{256} * 1024;
 
     // From an XMP packet's text.
     static GPanoInfo Read(std::string_view xmp);

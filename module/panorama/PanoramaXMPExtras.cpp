@@ -1,6 +1,7 @@
 #include "module/panorama/PanoramaXMPExtras.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/runtime/Log.h"
@@ -21,26 +22,34 @@ PanoramaXMPExtras PanoramaXMPExtras::Read(std::span<const std::uint8_t> fileByte
         return extras;  // no XMP packet in the file's segments
     }
     extras.mPanoInfo = GPanoInfo::Read(main);
-    std::string image = XMPFormationParser::FindPayload(text, XMPFormationParser::mKeyImageData, path);
+    // The packet is joined once for both payloads; a broken one gives neither.
+    std::string error;
+    std::optional<std::string> packet = XMPFormationParser::JoinExtendedPacket(text, &error);
+    if (!error.empty())
+    {
+        Log::Error("[XMPFormationParser.JoinExtendedPacket] " + path + ": " + error);
+        return extras;
+    }
+    auto payload = [&](std::string_view name) {
+        std::string value = packet ? XMPFormationParser::GetProperty(*packet, name) : std::string();
+        return value.empty() ? XMPFormationParser::GetProperty(main, name) : value;
+    };
+    std::string image = payload(XMPFormationParser::mKeyImageData);
     if (!image.empty())
     {
         extras.mRightEye = XMPFormationParser::DecodeImage(image, path, format, mipmaps);
     }
-    // Without a readable picture the sound of the same file is not looked for: the packet is the same.
-    if (image.empty() || extras.mRightEye != nullptr)
+    std::string audio = payload(XMPFormationParser::mKeyAudioData);
+    if (!audio.empty())
     {
-        std::string audio = XMPFormationParser::FindPayload(text, XMPFormationParser::mKeyAudioData, path);
-        if (!audio.empty())
+        std::string reason;
+        std::string name = std::filesystem::path(path).filename().string();
+        extras.mAudio = XMPFormationParser::DecodeAudio(audio, name, &reason);
+        if (extras.mAudio == nullptr)
         {
-            std::string reason;
-            std::string name = std::filesystem::path(path).filename().string();
-            extras.mAudio = XMPFormationParser::DecodeAudio(audio, name, &reason);
-            if (extras.mAudio == nullptr)
-            {
-                Log::Warning("[PanoramaXMPExtras.Read] " + path + ": the sound does not decode (" + reason +
-                             "), the packaged sound plays instead");
-                extras.mAudio = XMPFormationParser::LoadPackagedAudio();
-            }
+            Log::Warning("[PanoramaXMPExtras.Read] " + path + ": the sound does not decode (" + reason +
+                         "), the packaged sound plays instead");
+            extras.mAudio = XMPFormationParser::LoadPackagedAudio();
         }
     }
     return extras;

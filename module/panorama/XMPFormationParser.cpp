@@ -153,6 +153,11 @@ std::optional<std::string> XMPFormationParser::JoinExtendedPacket(std::string_vi
         }
         return std::nullopt;
     };
+    // The header layout has room for exactly 32 characters of GUID.
+    if (guid.size() != kGuidSize)
+    {
+        return fail("the GUID " + guid + " is not " + std::to_string(kGuidSize) + " characters long");
+    }
     // The segment header: marker and length before the signature, full length and offset after
     // the GUID. The GUID is matched literally, whatever characters the file gives it.
     Regex header(Regex::Escape(mExtensionSignature) + "\\x00" + Regex::Escape(guid));

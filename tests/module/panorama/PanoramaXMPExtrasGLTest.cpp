@@ -97,8 +97,8 @@ TEST_F(PanoramaXMPExtrasGLTest, ABrokenPayloadLeavesTheEyesMonoAndSaysWhy)
     fixture::WriteText(path, text);
     Show(path);
     EXPECT_EQ(mLeft->GetMaterial(), mRight->GetMaterial());
-    EXPECT_EQ(Logs().CountPrefix("[XMPFormationParser.JoinExtendedPacket] " + path + ": "),
-              2);  // picture, sound
+    // The packet is joined once for the picture and the sound: one line says why.
+    EXPECT_EQ(Logs().CountPrefix("[XMPFormationParser.JoinExtendedPacket] " + path + ": "), 1);
     EXPECT_LT(TestSupport::ColorDistance(ViewColor(*mRight->GetMaterial(), 0.0f), kLeft), kTolerance);
 }
 

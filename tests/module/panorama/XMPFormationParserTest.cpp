@@ -101,6 +101,8 @@ TEST_F(XMPFormationParserTest, ABrokenExtendedPacketGivesNothingAndSaysWhy)
     std::string wrongMainGuid = good;
     std::size_t guidAt = good.find("xmpNote:HasExtendedXMP='") + 24;
     wrongMainGuid[guidAt] = wrongMainGuid[guidAt] == 'A' ? 'B' : 'A';
+    std::string shortMainGuid = good;
+    shortMainGuid.erase(guidAt, 1);
     std::string shorterSegment = good;
     fixture::SetBigEndian(shorterSegment, middle + 2, static_cast<std::uint32_t>(middleSize - 2 - 10), 2);
     std::string segmentPastTheEnd = good.substr(0, segments[2] + 200);
@@ -131,6 +133,7 @@ TEST_F(XMPFormationParserTest, ABrokenExtendedPacketGivesNothingAndSaysWhy)
         {"missing-chunk.jpg", &missingChunk, "does not continue the packet"},
         {"wrong-guid.jpg", &wrongGuid, "does not continue the packet"},
         {"wrong-main-guid.jpg", &wrongMainGuid, "no extended segment carries the GUID"},
+        {"short-main-guid.jpg", &shortMainGuid, "is not 32 characters long"},
         {"shorter-segment.jpg", &shorterSegment, "does not continue the packet"},
         {"segment-past-the-end.jpg", &segmentPastTheEnd, "claims a length that does not fit"},
         {"longer-packet.jpg", &longerPacket, "of the packet's"},

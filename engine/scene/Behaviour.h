@@ -47,6 +47,10 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // False keeps the behaviour out of the frame loop's FixedUpdate, Update and LateUpdate passes
+    // (its other callbacks still run), so objects driven some other way cost the loop nothing.
+    // Read once, when the behaviour is added to its object.
+    virtual bool HasFrameCallbacks() const { return true; }
 
 private:
     friend class SceneObject;

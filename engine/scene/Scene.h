@@ -97,13 +97,15 @@ private:
     void DestroyObjectNow(SceneObject* object);
     void DestroyComponentNow(Component* component);
     void TearDown(SceneObject* object);
-    std::vector<Ref<Behaviour>> SnapshotBehaviours() const;
+    static std::vector<Ref<Behaviour>> Snapshot(const std::vector<Behaviour*>& behaviours);
     static SceneObject* FindIn(const std::vector<SceneObject*>& candidates, std::string_view path,
                                bool includeInactive);
 
     std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> mObjects;
     std::vector<SceneObject*> mRoots;
-    std::vector<Behaviour*> mBehaviours;
+    // The behaviours the per-frame passes visit, and those whose Start has not run yet.
+    std::vector<Behaviour*> mFrameBehaviours;
+    std::vector<Behaviour*> mUnstarted;
     std::vector<Ref<Object>> mPendingDestroys;
 };
 

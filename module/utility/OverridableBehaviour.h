@@ -33,6 +33,12 @@ public:
 protected:
     // Registers with the update manager.
     void OnAttached() override;
+    // The manager's flows replace the engine's frame callbacks: the frame loop skips this
+    // component, and a class overriding them by mistake does not compile.
+    bool HasFrameCallbacks() const final { return false; }
+    void FixedUpdate() final {}
+    void Update() final {}
+    void LateUpdate() final {}
 };
 
 namespace UpdateManagerDetail {

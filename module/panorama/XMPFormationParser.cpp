@@ -56,14 +56,6 @@ std::uint32_t BigEndian(std::string_view text, std::size_t at, int bytes)
     return value;
 }
 
-// The text between `prefixLength` characters after the match start and `suffixLength` before
-// its end.
-std::string Inner(std::string_view text, const Regex::Match& match, std::size_t prefixLength,
-                  std::size_t suffixLength)
-{
-    return std::string(text.substr(match.offset + prefixLength, match.length - prefixLength - suffixLength));
-}
-
 struct Chunk
 {
     std::uint32_t offset;
@@ -74,14 +66,28 @@ struct Chunk
 
 std::string XMPFormationParser::GetAttribute(std::string_view text, std::string_view name)
 {
-    Regex pattern(Regex::Escape(name) + "=(?:\"[^\"]+\"|'[^']+')");
-    std::optional<Regex::Match> match = pattern.Find(text);
-    if (!match)
+    // The first `name="value"` (or `name='value'`) with a non-empty value. RE2 finds each
+    // candidate's opening; the value, which can be megabytes of Base64, runs to the first
+    // closing quote, found by a plain scan instead of a second pass of the expression both ways.
+    Regex opening(Regex::Escape(name) + "=[\"']");
+    std::size_t position = 0;
+    while (std::optional<Regex::Match> match = opening.Find(text, position))
     {
-        return {};
+        std::size_t start = match->offset + match->length;
+        char quote = text[start - 1];
+        std::size_t end = text.find(quote, start);
+        if (end == std::string_view::npos)
+        {
+            position = start;  // unclosed: a later candidate with the other quote may still match
+            continue;
+        }
+        if (end > start)
+        {
+            return std::string(text.substr(start, end - start));
+        }
+        position = end + 1;  // an empty value does not count
     }
-    // Past the name and =", up to the closing quote.
-    return Inner(text, *match, name.size() + 2, 1);
+    return {};
 }
 
 std::string XMPFormationParser::GetProperty(std::string_view text, std::string_view name)
@@ -91,10 +97,25 @@ std::string XMPFormationParser::GetProperty(std::string_view text, std::string_v
     {
         return value;
     }
-    std::string escaped = Regex::Escape(name);
-    Regex element("<" + escaped + ">[^<]+</" + escaped + ">");
-    std::optional<Regex::Match> match = element.Find(text);
-    return match ? Inner(text, *match, name.size() + 2, name.size() + 3) : std::string();
+    // The element form <name>value</name>: the value runs to the first '<', which must close it.
+    Regex opening("<" + Regex::Escape(name) + ">");
+    const std::string closing = "</" + std::string(name) + ">";
+    std::size_t position = 0;
+    while (std::optional<Regex::Match> match = opening.Find(text, position))
+    {
+        std::size_t start = match->offset + match->length;
+        std::size_t end = text.find('<', start);
+        if (end == std::string_view::npos)
+        {
+            break;
+        }
+        if (end > start && text.substr(end).starts_with(closing))
+        {
+            return std::string(text.substr(start, end - start));
+        }
+        position = start;
+    }
+    return {};
 }
 
 std::string_view XMPFormationParser::GetMainPacket(std::string_view fileText)

@@ -64,6 +64,10 @@ TEST_F(XMPFormationParserTest, AttributeLookupTakesTheFirstNonEmptyQuotedValue)
         {R"(GPano:X="1" x.y="2")", "x.y", "2"},
         {R"(xzy="1")", "x.y", ""},  // the name is matched literally
         {"GImage:Data=\"a\nb\"", "GImage:Data", "a\nb"},
+        {R"(a="" a='2')", "a", "2"},   // past an empty value to the next one
+        {R"(a="x a='1')", "a", "1"},   // an unclosed value gives way to a later one
+        {R"(a="x 'y')", "a", ""},
+        {R"(a='it"s')", "a", "it\"s"},
     };
     for (const Case& c : cases)
     {
@@ -72,6 +76,8 @@ TEST_F(XMPFormationParserTest, AttributeLookupTakesTheFirstNonEmptyQuotedValue)
     // The element form, as XMP editors write it, is found by the property lookup only.
     EXPECT_EQ(XMPFormationParser::GetAttribute("<GImage:Data>abc</GImage:Data>", "GImage:Data"), "");
     EXPECT_EQ(XMPFormationParser::GetProperty("<GImage:Data>abc</GImage:Data>", "GImage:Data"), "abc");
+    EXPECT_EQ(XMPFormationParser::GetProperty("<n></n><n>a<b/></n><n>v</n>", "n"), "v");
+    EXPECT_EQ(XMPFormationParser::GetProperty("<n>v", "n"), "");
 }
 
 TEST_F(XMPFormationParserTest, ThreeSegmentsJoinIntoTheWholeRightEyePicture)

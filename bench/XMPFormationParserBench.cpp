@@ -1,7 +1,9 @@
 // Extended XMP extraction from a 10 MB stereo panorama camera JPEG, against reading the file:
 //  - ReadFile: the whole file into memory;
 //  - GetXMPDataString: read, join the 150 extended segments, look up "GImage:Data";
-//  - RightEyeBytes: the same plus the Base64 decode of the 7.3 MB right-eye payload.
+//  - RightEyeBytes: the same plus the Base64 decode of the 7.3 MB right-eye payload;
+//  - HostileLookup: the property lookup on 1 and 8 MB of empty values, unclosed values and
+//    elements that never close; linear time shows as 8 times the 1 MB figure.
 // The file is written at start-up into the temporary folder: the 4096 x 2048 sample as the main
 // picture and 7.3 MB of random bytes as the right eye (extraction never decodes the picture).
 
@@ -126,5 +128,28 @@ void RightEyeBytes(benchmark::State& state)
     }
 }
 BENCHMARK(RightEyeBytes)->Unit(benchmark::kMillisecond);
+
+void HostileLookup(benchmark::State& state)
+{
+    // Nothing in it matches: every candidate is looked at and given up.
+    const std::string unit = "GImage:Data=\"\" <GImage:Data><GImage:Data>x<y ";
+    std::string text;
+    while (text.size() < static_cast<std::size_t>(state.range(0)))
+    {
+        text += unit;
+    }
+    text += "GImage:Data='unclosed";
+    for (auto _ : state)
+    {
+        std::string value = XMPFormationParser::GetProperty(text, XMPFormationParser::mKeyImageData);
+        if (!value.empty())
+        {
+            state.SkipWithError("the hostile text gave a value");
+        }
+        benchmark::DoNotOptimize(value.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(HostileLookup)->Arg(1 << 20)->Arg(8 << 20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -51,6 +51,7 @@ void Player::Step()
     Input::BeginFrame();
     NetworkSession::Instance().Poll();
     mScene.RunStarts();
+    RunFixedSteps(now);
     mScene.RunUpdates();
     TweenEngine::Update(delta);
     mScheduler.RunPass(now);
@@ -60,6 +61,32 @@ void Player::Step()
         Scene::Guard("Render", [this] { mRenderer->RenderFrame(); });
     }
     mScene.FlushDestroys();
+}
+
+void Player::SetFixedStep(double seconds)
+{
+    assert(seconds > 0.0 && "Player::SetFixedStep: the step must be positive");
+    if (seconds > 0.0)
+    {
+        mFixedStep = seconds;
+    }
+}
+
+void Player::RunFixedSteps(double now)
+{
+    // A little slack keeps float sums from losing a step that is due exactly now.
+    int steps = 0;
+    while (mFixedTime + mFixedStep <= now + 1e-9 && steps < kMaxFixedStepsPerFrame)
+    {
+        mFixedTime += mFixedStep;
+        ++mFixedSteps;
+        ++steps;
+        mScene.RunFixedUpdates();
+    }
+    if (mFixedTime + mFixedStep <= now)
+    {
+        mFixedTime = now;
+    }
 }
 
 void Player::RunFrames(int frames)

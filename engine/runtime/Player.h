@@ -1,7 +1,8 @@
 #pragma once
 // The frame loop. One Step is one frame, always in this order: deliver the host calls that arrived
-// since the last frame; sample input; Start for new behaviours; Update; resume tasks whose wait is
-// over; LateUpdate; render; end-of-frame destroys. The clock is injected.
+// since the last frame; sample input; Start for new behaviours; FixedUpdate once per physics step
+// due by the frame's time; Update; resume tasks whose wait is over; LateUpdate; render; end-of-frame
+// destroys. The clock is injected.
 
 #include <functional>
 #include <memory>
@@ -47,6 +48,13 @@ public:
     void SetRenderer(FrameRenderer* renderer) { mRenderer = renderer; }
     FrameRenderer* GetRenderer() const { return mRenderer; }
 
+    // Clock time between two physics steps (default 0.02 s); a frame runs the steps that fell due,
+    // at most kMaxFixedStepsPerFrame (a longer stall drops the rest rather than catch up).
+    static constexpr int kMaxFixedStepsPerFrame = 8;
+    void SetFixedStep(double seconds);
+    double GetFixedStep() const { return mFixedStep; }
+    long long GetFixedStepCount() const { return mFixedSteps; }
+
     long long GetFrameCount() const { return mFrame; }
     double GetTime() const { return mNow; }
 
@@ -58,6 +66,7 @@ private:
         std::string argument;
     };
     void DeliverHostMessages();
+    void RunFixedSteps(double now);
 
     std::unique_ptr<Clock> mClock;
     Scene mScene;
@@ -65,6 +74,9 @@ private:
     FrameRenderer* mRenderer = nullptr;
     long long mFrame = 0;
     double mNow = 0.0;
+    double mFixedStep = 0.02;
+    double mFixedTime = 0.0;  // clock time of the last physics step
+    long long mFixedSteps = 0;
     std::mutex mHostMutex;
     std::vector<HostMessage> mHostMessages;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // A component with lifecycle callbacks, driven by the frame loop: Awake when first active,
 // OnEnable/OnDisable as it becomes active and enabled or stops being so, Start before its first
-// Update, Update and LateUpdate every frame, OnDestroy when removed. Tasks started on a behaviour
-// stop with it (destroyed, deactivated or StopAllTasks).
+// Update, FixedUpdate every physics step, Update and LateUpdate every frame, OnDestroy when removed. Tasks
+// started on a behaviour stop with it (destroyed, deactivated or StopAllTasks).
 
 #include <functional>
 #include <map>
@@ -42,10 +42,15 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
+    virtual void FixedUpdate() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // False keeps the behaviour out of the frame loop's FixedUpdate, Update and LateUpdate passes
+    // (its other callbacks still run), so objects driven some other way cost the loop nothing.
+    // Read once, when the behaviour is added to its object.
+    virtual bool HasFrameCallbacks() const { return true; }
 
 private:
     friend class SceneObject;
@@ -56,6 +61,7 @@ private:
     void RunEnable();
     void RunDisable();
     void RunStart();
+    void RunFixedUpdate() { FixedUpdate(); }
     void RunUpdate() { Update(); }
     void RunLateUpdate() { LateUpdate(); }
     void RunDestroy();

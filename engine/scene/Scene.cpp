@@ -154,9 +154,20 @@ void Scene::AddRoot(SceneObject* object)
 
 void Scene::RemoveRoot(SceneObject* object) { std::erase(mRoots, object); }
 
-void Scene::RegisterBehaviour(Behaviour* behaviour) { mBehaviours.push_back(behaviour); }
+void Scene::RegisterBehaviour(Behaviour* behaviour)
+{
+    mUnstarted.push_back(behaviour);
+    if (behaviour->HasFrameCallbacks())
+    {
+        mFrameBehaviours.push_back(behaviour);
+    }
+}
 
-void Scene::UnregisterBehaviour(Behaviour* behaviour) { std::erase(mBehaviours, behaviour); }
+void Scene::UnregisterBehaviour(Behaviour* behaviour)
+{
+    std::erase(mUnstarted, behaviour);
+    std::erase(mFrameBehaviours, behaviour);
+}
 
 void Scene::Destroy(Object* object)
 {
@@ -330,11 +341,11 @@ void Scene::Clear()
     mPendingDestroys.clear();
 }
 
-std::vector<Ref<Behaviour>> Scene::SnapshotBehaviours() const
+std::vector<Ref<Behaviour>> Scene::Snapshot(const std::vector<Behaviour*>& behaviours)
 {
     std::vector<Ref<Behaviour>> snapshot;
-    snapshot.reserve(mBehaviours.size());
-    for (Behaviour* behaviour : mBehaviours)
+    snapshot.reserve(behaviours.size());
+    for (Behaviour* behaviour : behaviours)
     {
         snapshot.emplace_back(behaviour);
     }
@@ -343,7 +354,11 @@ std::vector<Ref<Behaviour>> Scene::SnapshotBehaviours() const
 
 void Scene::RunStarts()
 {
-    for (const auto& ref : SnapshotBehaviours())
+    if (mUnstarted.empty())
+    {
+        return;
+    }
+    for (const auto& ref : Snapshot(mUnstarted))
     {
         Behaviour* behaviour = ref.Get();
         if (behaviour != nullptr && !behaviour->mStarted && behaviour->IsActiveAndEnabled())
@@ -351,11 +366,24 @@ void Scene::RunStarts()
             Guard("Start", [behaviour] { behaviour->RunStart(); });
         }
     }
+    std::erase_if(mUnstarted, [](const Behaviour* behaviour) { return behaviour->mStarted; });
+}
+
+void Scene::RunFixedUpdates()
+{
+    for (const auto& ref : Snapshot(mFrameBehaviours))
+    {
+        Behaviour* behaviour = ref.Get();
+        if (behaviour != nullptr && behaviour->mStarted && behaviour->IsActiveAndEnabled())
+        {
+            Guard("FixedUpdate", [behaviour] { behaviour->RunFixedUpdate(); });
+        }
+    }
 }
 
 void Scene::RunUpdates()
 {
-    for (const auto& ref : SnapshotBehaviours())
+    for (const auto& ref : Snapshot(mFrameBehaviours))
     {
         Behaviour* behaviour = ref.Get();
         if (behaviour != nullptr && behaviour->mStarted && behaviour->IsActiveAndEnabled())
@@ -367,7 +395,7 @@ void Scene::RunUpdates()
 
 void Scene::RunLateUpdates()
 {
-    for (const auto& ref : SnapshotBehaviours())
+    for (const auto& ref : Snapshot(mFrameBehaviours))
     {
         Behaviour* behaviour = ref.Get();
         if (behaviour != nullptr && behaviour->mStarted && behaviour->IsActiveAndEnabled())

@@ -76,6 +76,7 @@ public:
 
     // Frame phases, called by the frame loop.
     void RunStarts();
+    void RunFixedUpdates();
     void RunUpdates();
     void RunLateUpdates();
     void FlushDestroys();
@@ -97,14 +98,16 @@ private:
     void DestroyObjectNow(SceneObject* object);
     void DestroyComponentNow(Component* component);
     void TearDown(SceneObject* object);
-    std::vector<Ref<Behaviour>> SnapshotBehaviours() const;
+    static std::vector<Ref<Behaviour>> Snapshot(const std::vector<Behaviour*>& behaviours);
     static SceneObject* FindIn(const std::vector<SceneObject*>& candidates, std::string_view path,
                                bool includeInactive);
     SceneObject* FindAnywhere(std::string_view nameOrPath, bool includeInactive) const;
 
     std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> mObjects;
     std::vector<SceneObject*> mRoots;
-    std::vector<Behaviour*> mBehaviours;
+    // The behaviours the per-frame passes visit, and those whose Start has not run yet.
+    std::vector<Behaviour*> mFrameBehaviours;
+    std::vector<Behaviour*> mUnstarted;
     std::vector<Ref<Object>> mPendingDestroys;
 };
 

@@ -28,10 +28,12 @@
 #include "module/core/commands/NotifyNativeSavePhotoFailedCommand.h"
 #include "module/core/commands/NotifyVRControllerInitialCommand.h"
 #include "module/core/commands/NotifyVRControllerReleaseCommand.h"
+#include "module/panorama/GPanoInfo.h"
 #include "module/panorama/PanoramaSephere.h"
 #include "module/services/FirebaseManager.h"
 #include "module/services/GAController.h"
 #include "module/standpoint/StandPointEventController.h"
+#include "module/standpoint/StandPointHelper.h"
 #include "module/standpoint/StickerController.h"
 #include "module/ui/BackStateController.h"
 #include "module/ui/LoadingCircleController.h"
@@ -158,10 +160,28 @@ void MainController::OnEnterPreview(const std::string& imagePath, const MarkerCo
     MarkerController::Instance()->Create(StandPointMode::VRPreview, markers);
     Quorvane::Module::Panorama::PanoramaSephere::Instance()->OutputPanorama(imagePath);
     StickerController::Instance()->Initialize(mCurrentPanoramaUID);
-    StandPointEventController::Instance()->UpdateCameraRotation(
-        StandPointMode::VRPreview, MainModel::Instance()->GetPanoramaRotation(mCurrentPanoramaUID), false);
+    StandPointEventController::Instance()->UpdateCameraRotation(StandPointMode::VRPreview,
+                                                                InitialPanoramaRotation(imagePath), false);
     Quorvane::Module::FPS::FPSChecker::Instance()->Stall(
         1.0f, [] { Quorvane::Module::UI::LoadingCircleController::Instance()->SetLoadingCircle(false, ""); });
+}
+
+Quorvane::Engine::Vector3 MainController::InitialPanoramaRotation(const std::string& imagePath) const
+{
+    MainModel* model = MainModel::Instance();
+    for (const MainModel::PanoramaPtr& panorama : model->GetPanoramaInfos())
+    {
+        if (panorama && panorama->UID() == mCurrentPanoramaUID && panorama->RotationDictionary())
+        {
+            return model->GetPanoramaRotation(mCurrentPanoramaUID);
+        }
+    }
+    if (std::optional<float> yaw = Quorvane::Module::Panorama::GPanoInfo::ReadFile(imagePath).GetInitialYaw())
+    {
+        return Quorvane::Module::StandPoint::StandPointHelper::EulerAngleEngineToAFrame(
+            Quorvane::Engine::Vector3(0.0f, *yaw, 0.0f));
+    }
+    return model->GetPanoramaRotation(mCurrentPanoramaUID);
 }
 
 void MainController::OnLeavePreview()

@@ -73,6 +73,9 @@ protected:
     void Awake() override;
 
 private:
+    // The panorama record's own view rotation; for a record without one (or no record), the
+    // initial view heading stored in the picture's GPano XMP, when it has one.
+    Quorvane::Engine::Vector3 InitialPanoramaRotation(const std::string& imagePath) const;
     void OnReceiveBackNativeCommand(const NotifyModuleBackCommand& command);
     void OnReceivePhotoPickCommand(const NotifyModulePhotoPickCommand& command);
     void OnReceivePhotoBlurCommand(const NotifyModulePhotoBlurCommand& command);

@@ -171,11 +171,13 @@ Task<> PanoramaSephere::PreprocessPanoramaData(std::string path, RatioCallback o
     {
         Log::Warning("[PanoramaSephere.PreprocessPanoramaData] Picture not decoded: " + error);
     }
+    PanoramaXMPExtras extras = PanoramaXMPExtras::Read(bytes, path, TextureFormat::ARGB32, false);
     bytes = {};
-    co_await ChangePanorama(std::move(picture), std::move(onRatio), std::move(onComplete));
+    co_await ChangePanorama(std::move(picture), std::move(onRatio), std::move(onComplete), std::move(extras));
 }
 
-Task<> PanoramaSephere::ChangePanorama(TexturePtr picture, RatioCallback onRatio, CompleteCallback onComplete)
+Task<> PanoramaSephere::ChangePanorama(TexturePtr picture, RatioCallback onRatio, CompleteCallback onComplete,
+                                       PanoramaXMPExtras extras)
 {
     if (picture == nullptr)
     {
@@ -232,6 +234,7 @@ Task<> PanoramaSephere::ChangePanorama(TexturePtr picture, RatioCallback onRatio
         Environment::SetSkybox(first);
         first->SetMainTexture(picture);
     }
+    extras.ApplyTo(first, quotient == 1, *mMaterialTarget, mEyeSkyboxR.Get(), GetSceneObject());
     // The same picture shown again must survive its own replacement.
     DestroyIfOther(oldEnvironment, picture);
     DestroyIfOther(oldLeft, picture);
@@ -433,6 +436,7 @@ Task<> PanoramaSephere::ReleaseAsync()
             texture->Destroy();
         }
     }
+    PanoramaXMPExtras::StopSound(GetSceneObject());
     co_await NextFrame{};
     PanoramaManager::FreeMemory();
 }

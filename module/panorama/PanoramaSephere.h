@@ -17,6 +17,7 @@
 #include "engine/runtime/Task.h"
 #include "engine/scene/Ref.h"
 #include "module/core/Singleton.h"
+#include "module/panorama/PanoramaXMPExtras.h"
 
 namespace Quorvane::Module::Panorama {
 
@@ -52,7 +53,9 @@ public:
                         CompleteCallback onComplete = nullptr);
     Engine::Task<> PreprocessPanoramaData(std::string path, RatioCallback onRatio,
                                           CompleteCallback onComplete);
-    Engine::Task<> ChangePanorama(TexturePtr picture, RatioCallback onRatio, CompleteCallback onComplete);
+    // `extras` are what the picture's file carries besides the picture (right eye, sound, area).
+    Engine::Task<> ChangePanorama(TexturePtr picture, RatioCallback onRatio, CompleteCallback onComplete,
+                                  PanoramaXMPExtras extras = {});
 
     // Rewrites the picture at the path, in place, as a 4096 x 2048 JPEG at quality 100. When
     // that fails the file stays as it was, onFailed hears why, and onDone still gets the path.

@@ -1,5 +1,6 @@
 // The player's drawing steps, through the player binary: "show" puts a picture on the sky and
-// "screenshot" writes what the main camera sees, at the --width x --height screen size.
+// "screenshot" writes what the main camera (or one eye of the headset view) sees, at the
+// --width x --height screen size.
 
 #include <sys/wait.h>
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -49,6 +51,15 @@ protected:
     {
         std::ifstream file(mFolder / "out.jsonl");
         return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    static std::unique_ptr<Texture2D> ReadPicture(const std::string& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        auto picture = std::make_unique<Texture2D>(1, 1, TextureFormat::RGBA32, false);
+        EXPECT_TRUE(picture->LoadImage(bytes)) << path;
+        return picture;
     }
 
     std::filesystem::path mFolder;
@@ -99,10 +110,97 @@ TEST_F(GraphicsStepsGLTest, ShowThenScreenshotWritesTheViewAtTheScreenSize)
     }
 }
 
+TEST_F(GraphicsStepsGLTest, APartialPanoramaKeepsItsAngularSizeInTheScreenshot)
+{
+    // The fixture covers 90 degrees across and 45 up and down of the full sphere, centred ahead.
+    std::string shot = (mFolder / "partial.png").string();
+    std::string script = std::string("{\"show\": \"") + QUORVANE_XMP_FIXTURES_DIR + "/partial.jpg\"}\n" +
+                         "{\"frames\": 2}\n{\"screenshot\": \"" + shot + "\"}\n";
+    ASSERT_EQ(RunPlayer(script, "--width 200 --height 100"), 0);
+    std::ifstream file(shot, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Texture2D view(1, 1, TextureFormat::RGBA32, false);
+    ASSERT_TRUE(view.LoadImage(bytes));
+    // A 60-degree vertical view at 2:1: a direction (yaw, pitch) on the horizon row or centre
+    // column lands tan(angle) / tan(30 degrees) of the half size away from the centre.
+    auto column = [](float degrees) {
+        return static_cast<int>(100.0f + 100.0f * std::tan(degrees * 3.14159265f / 180.0f) /
+                                             (2.0f * std::tan(30.0f * 3.14159265f / 180.0f)));
+    };
+    auto row = [](float degrees) {
+        return static_cast<int>(50.0f + 50.0f * std::tan(degrees * 3.14159265f / 180.0f) /
+                                            std::tan(30.0f * 3.14159265f / 180.0f));
+    };
+    const Color green(40 / 255.0f, 200 / 255.0f, 60 / 255.0f);
+    const Color black(0.0f, 0.0f, 0.0f);
+    struct Case
+    {
+        int x;
+        int y;
+        Color expected;
+    };
+    const Case cases[] = {
+        {column(0), row(0), green},   {column(40), row(0), green},  {column(-40), row(0), green},
+        {column(50), row(0), black},  {column(-50), row(0), black}, {column(0), row(19), green},
+        {column(0), row(-19), green}, {column(0), row(26), black},  {column(0), row(-26), black},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_LT(TestSupport::ColorDistance(view.GetPixel(c.x, c.y), c.expected), 0.12f)
+            << c.x << ", " << c.y;
+    }
+}
+
+TEST_F(GraphicsStepsGLTest, AStereoCameraPhotoShowsEachEyeItsOwnPicture)
+{
+    // The fixture's main picture is reddish, its right-eye payload bluish; a plain JPEG is mono.
+    std::string script;
+    for (const char* picture : {"stereo", "stereo-right"})
+    {
+        script += std::string("{\"show\": \"") + QUORVANE_XMP_FIXTURES_DIR + "/" + picture + ".jpg\"}\n" +
+                  "{\"frames\": 2}\n";
+        for (const char* eye : {"left", "right"})
+        {
+            script += "{\"screenshot\": \"" + (mFolder / (std::string(picture) + "-" + eye + ".png")).string() +
+                      "\", \"eye\": \"" + eye + "\"}\n";
+        }
+    }
+    ASSERT_EQ(RunPlayer(script, "--width 64 --height 32"), 0) << Output();
+    const Color red(200 / 255.0f, 40 / 255.0f, 40 / 255.0f);
+    const Color blue(40 / 255.0f, 60 / 255.0f, 200 / 255.0f);
+    struct Case
+    {
+        const char* shot;
+        Color expected;
+    };
+    const Case cases[] = {
+        {"stereo-left.png", red},
+        {"stereo-right.png", blue},
+        {"stereo-right-left.png", blue},
+        {"stereo-right-right.png", blue},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<Texture2D> view = ReadPicture((mFolder / c.shot).string());
+        ASSERT_EQ(view->GetWidth(), 64) << c.shot;
+        // The fixtures are noisy: the average of a block at the centre.
+        Color sum(0.0f, 0.0f, 0.0f, 0.0f);
+        for (int y = 12; y < 20; ++y)
+        {
+            for (int x = 24; x < 40; ++x)
+            {
+                sum = sum + view->GetPixel(x, y) * (1.0f / 128.0f);
+            }
+        }
+        EXPECT_LT(TestSupport::ColorDistance(sum, c.expected), 0.1f) << c.shot;
+    }
+}
+
 TEST_F(GraphicsStepsGLTest, StepsWithoutAPathAreRefused)
 {
     EXPECT_EQ(RunPlayer("{\"screenshot\": \"\"}\n", ""), 2);
     EXPECT_EQ(RunPlayer("{\"show\": 3}\n", ""), 2);
+    EXPECT_EQ(RunPlayer("{\"screenshot\": \"a.png\", \"eye\": \"middle\"}\n", ""), 2);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // {"screenshot": "FILE.png"} writes the main camera's current view (screen size) with the screen-space
-// interface over it as a PNG file;
+// interface over it as a PNG file, with "eye": "left" or "right" what that eye of the headset view
+// sees (its own camera when the rig has one, else the main camera's pose with the eye's sky);
 // {"show": "PATH"} shows a picture or cube-face folder on the panorama sphere. Either turns on
 // drawing for the frames that follow. Until the module's scene carries the camera rig, "show"
 // puts in what it needs: a main camera, the panorama sky material and two eye skyboxes.
@@ -78,7 +79,37 @@ void EnsurePanoramaView(Scene& scene)
     }
 }
 
-void TakeScreenshot(const std::string& path)
+// Draws what one eye sees into the target: through the eye's own camera, or from the main camera
+// with the eye's sky put in for the one picture. False (and an error line) without an eye view.
+bool RenderEye(Camera& main, const std::string& eye, RenderTexture& target)
+{
+    auto* sphere = Module::Panorama::PanoramaSephere::Instance();
+    CameraSkybox* skybox = eye == "left" ? sphere->GetEyeSkyboxL() : sphere->GetEyeSkyboxR();
+    if (skybox == nullptr)
+    {
+        Log::Error("[Player.Screenshot] No " + eye + " eye view: show a panorama first");
+        return false;
+    }
+    if (Camera* own = skybox->GetSceneObject().GetComponent<Camera>())
+    {
+        own->Render(&target);
+        return true;
+    }
+    // Without a material of its own (the usual case) the main camera goes on drawing the environment.
+    SceneObject& holder = main.GetSceneObject();
+    CameraSkybox* sky = holder.GetComponent<CameraSkybox>();
+    if (sky == nullptr)
+    {
+        sky = holder.AddComponent<CameraSkybox>();
+    }
+    std::shared_ptr<Material> previous = sky->GetMaterial();
+    sky->SetMaterial(skybox->GetMaterial());
+    main.Render(&target);
+    sky->SetMaterial(previous);
+    return true;
+}
+
+void TakeScreenshot(const std::string& path, const std::string& eye)
 {
     Camera* camera = Camera::GetMain();
     if (camera == nullptr)
@@ -89,10 +120,17 @@ void TakeScreenshot(const std::string& path)
     int width = Screen::GetWidth();
     int height = Screen::GetHeight();
     RenderTexture target(width, height, 24, "Screenshot");
-    camera->Render(&target);
-    if (InterfaceRenderer* ui = InterfaceRenderer::Get(); ui != nullptr && Player::HasCurrent())
+    if (eye.empty())
     {
-        ui->DrawScreenOver(target, Player::Current().GetScene());
+        camera->Render(&target);
+        if (InterfaceRenderer* ui = InterfaceRenderer::Get(); ui != nullptr && Player::HasCurrent())
+        {
+            ui->DrawScreenOver(target, Player::Current().GetScene());
+        }
+    }
+    else if (!RenderEye(*camera, eye, target))
+    {
+        return;
     }
     RenderTexture* previous = RenderTexture::GetActive();
     RenderTexture::SetActive(&target);
@@ -120,23 +158,38 @@ std::string CheckText(const nlohmann::json& step, const char* key)
     return {};
 }
 
+std::string CheckScreenshot(const nlohmann::json& step)
+{
+    std::string problem = CheckText(step, "screenshot");
+    if (problem.empty() && step.contains("eye"))
+    {
+        const nlohmann::json& eye = step["eye"];
+        if (!eye.is_string() || (eye != "left" && eye != "right"))
+        {
+            problem = "\"eye\" must be \"left\" or \"right\"";
+        }
+    }
+    return problem;
+}
+
 }  // namespace
 
 void RegisterGraphicsSteps(StepRegistry& registry)
 {
-    registry.Register("screenshot", {[](const nlohmann::json& step, const StepContext&) {
-                                         return CheckText(step, "screenshot");
-                                     },
-                                     [](const nlohmann::json& step, StepContext& context) {
-                                         if (context.windowScreenshot)
-                                         {
-                                             context.windowScreenshot(step["screenshot"].get<std::string>());
-                                         }
-                                         else if (StartDrawing(context))
-                                         {
-                                             TakeScreenshot(step["screenshot"].get<std::string>());
-                                         }
-                                     }});
+    registry.Register("screenshot",
+                      {[](const nlohmann::json& step, const StepContext&) { return CheckScreenshot(step); },
+                       [](const nlohmann::json& step, StepContext& context) {
+                           std::string eye = step.value("eye", "");
+                           // A window shows what a person sees: its own framebuffer, eyes and all.
+                           if (context.windowScreenshot && eye.empty())
+                           {
+                               context.windowScreenshot(step["screenshot"].get<std::string>());
+                           }
+                           else if (StartDrawing(context))
+                           {
+                               TakeScreenshot(step["screenshot"].get<std::string>(), eye);
+                           }
+                       }});
     registry.Register("show",
                       {[](const nlohmann::json& step, const StepContext&) { return CheckText(step, "show"); },
                        [](const nlohmann::json& step, StepContext& context) {

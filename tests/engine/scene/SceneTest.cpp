@@ -33,6 +33,16 @@ private:
     std::string mTag;
 };
 
+// Driven some other way: the frame passes skip it, its other callbacks still run.
+class OffTheLoop : public Recorder
+{
+public:
+    OffTheLoop() : Recorder("O") {}
+
+protected:
+    bool HasFrameCallbacks() const override { return false; }
+};
+
 class Thrower : public Behaviour
 {
 protected:
@@ -86,6 +96,27 @@ TEST_F(SceneTest, DisabledBehaviourGetsNoUpdates)
     recorder->SetEnabled(true);
     RunFrames(1);
     EXPECT_EQ(gEvents, (std::vector<std::string>{"R.OnEnable", "R.Start", "R.Update", "R.LateUpdate"}));
+}
+
+TEST_F(SceneTest, ABehaviourWithoutFrameCallbacksStartsButIsLeftOutOfTheFramePasses)
+{
+    SceneObject* object = GetScene().CreateObject("Object");
+    object->AddComponent<OffTheLoop>();
+    object->AddComponent<Recorder>();
+    RunFrames(2);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"O.Awake", "O.OnEnable", "R.Awake", "R.OnEnable", "O.Start",
+                                                 "R.Start", "R.Update", "R.LateUpdate", "R.Update",
+                                                 "R.LateUpdate"}));
+    // One that is disabled before its first frame still starts once enabled.
+    gEvents.clear();
+    auto* late = GetScene().CreateObject("Late")->AddComponent<OffTheLoop>();
+    late->SetEnabled(false);
+    RunFrames(1);
+    late->SetEnabled(true);
+    RunFrames(1);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"O.Awake", "O.OnEnable", "O.OnDisable", "R.Update",
+                                                 "R.LateUpdate", "O.OnEnable", "O.Start", "R.Update",
+                                                 "R.LateUpdate"}));
 }
 
 TEST_F(SceneTest, DestroyTakesEffectAtEndOfFrameWithChildren)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/graphics/CameraSkybox.h"
+#include "engine/graphics/Material.h"
 #include "engine/net/NetworkSession.h"
 #include "engine/net/WebRequest.h"
 #include "engine/runtime/Application.h"
@@ -19,6 +21,7 @@
 #include "module/core/EventManager.h"
 #include "module/core/MainModel.h"
 #include "module/core/commands/NotifyMainControllerLeaveEditorModeCommand.h"
+#include "module/panorama/PanoramaSephere.h"
 #include "module/scene/ModuleScene.h"
 #include "module/services/FirebaseManager.h"
 #include "module/ui/BackStateController.h"
@@ -209,6 +212,54 @@ TEST_F(MainControllerTest, APreviewRequestOpensThePanoramaWithItsButtonsMarkersA
     auto* spinner = GetScene().FindIncludingInactive("Canvas/Loading/LoadingCircle/LoadingCircle_Image");
     ASSERT_NE(spinner, nullptr);
     EXPECT_FALSE(spinner->GetComponent<Image>()->IsEnabled());
+}
+
+TEST_F(MainControllerTest, APictureHeadingTurnsTheViewOnlyWhenTheRecordHasNoRotation)
+{
+    // The fixture's initial view faces 120 degrees, its centre 30: 90 degrees right of the centre.
+    std::string partial = std::string(QUORVANE_XMP_FIXTURES_DIR) + "/partial.jpg";
+    auto copyOver = [&](const std::string& relative) {
+        std::filesystem::copy_file(partial, mDevice.Path() / relative,
+                                   std::filesystem::copy_options::overwrite_existing);
+    };
+    copyOver("Quorvane/NewPhoto/20261223-101500.jpg");
+    copyOver("Quorvane/.FolderList/Bq7LmK2xPa/HighQuality/PnLiving01.jpg");
+    auto rigYaw = [this] {
+        return GetScene().Find(ModuleScene::PathCameraRigPreview)->GetTransform().GetLocalEulerAngles().y;
+    };
+    OpenPreview("create.json");
+    EXPECT_NEAR(rigYaw(), 90.0f, 1e-3f);
+    Host("OnBackToNative", "");
+    RunSeconds(1.5);
+    // The preview record stores its own rotation (35.5 in the web viewer's frame): it wins.
+    OpenPreview("preview.json");
+    EXPECT_NEAR(rigYaw(), 54.5f, 1e-3f);
+}
+
+TEST_F(MainControllerTest, AStereoCameraPhotoGivesEachHeadsetEyeItsOwnPicture)
+{
+    // The fixture's main picture is 512 pixels wide, its right-eye payload 1024.
+    std::filesystem::copy_file(std::string(QUORVANE_XMP_FIXTURES_DIR) + "/stereo.jpg",
+                               mDevice.Path() / "Quorvane/.FolderList/Bq7LmK2xPa/HighQuality/PnLiving01.jpg",
+                               std::filesystem::copy_options::overwrite_existing);
+    // No graphics device here: a sky material without a shader still carries the pictures.
+    Quorvane::Module::Panorama::PanoramaSephere::Instance()->SetMaterialTarget(
+        std::make_shared<Material>(nullptr, "PanoramaSky"));
+    OpenPreview("preview.json");
+    auto eyeSky = [this](const std::string& eye) -> std::shared_ptr<Material> {
+        SceneObject* object = GetScene().FindIncludingInactive("CardboardRoot/CameraRigCurved/Head/" + eye);
+        CameraSkybox* skybox = object != nullptr ? object->GetComponent<CameraSkybox>() : nullptr;
+        return skybox != nullptr ? skybox->GetMaterial() : nullptr;
+    };
+    std::shared_ptr<Material> left = eyeSky("EyeLeft");
+    std::shared_ptr<Material> right = eyeSky("EyeRight");
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    ASSERT_NE(left, right);
+    ASSERT_NE(left->GetMainTexture(), nullptr);
+    ASSERT_NE(right->GetMainTexture(), nullptr);
+    EXPECT_EQ(left->GetMainTexture()->GetWidth(), 512);
+    EXPECT_EQ(right->GetMainTexture()->GetWidth(), 1024);
 }
 
 TEST_F(MainControllerTest, TheSpinnerShowsWhileTheRequestLoadsAndHidesASecondAfterThePreviewOpens)

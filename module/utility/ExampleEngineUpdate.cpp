@@ -1,0 +1,3 @@
+#include "module/utility/ExampleEngineUpdate.h"
+
+void ExampleEngineUpdate::Update() { ++i; }

@@ -1,0 +1,3 @@
+#include "module/utility/ExampleUpdateManagerUpdate.h"
+
+void ExampleUpdateManagerUpdate::UpdateMe() { ++i; }

@@ -6,6 +6,7 @@
 #include "engine/net/HttpStatus.h"
 #include "engine/net/NetworkSession.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/Runtime.h"
 
 namespace Quorvane::Engine {
 
@@ -84,13 +85,18 @@ void WebRequest::Send()
     {
         return;
     }
+    if (Runtime::Current() == nullptr)
+    {
+        Finish(WebRequestState::Failed, 0, "No player is running to send the request");
+        return;
+    }
     mState = WebRequestState::InProgress;
     NetworkSession::Instance().Start(shared_from_this());
 }
 
 void WebRequest::Abort()
 {
-    if (mState == WebRequestState::InProgress)
+    if (mState == WebRequestState::InProgress && Runtime::Current() != nullptr)
     {
         NetworkSession::Instance().Abort(*this);
     }

@@ -4,6 +4,7 @@
 
 #include "engine/net/NetworkSession.h"
 #include "engine/runtime/AssetDecoding.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/runtime/TextAsset.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHttpServer.h"
@@ -17,6 +18,8 @@ using Tests::TestReply;
 class WebDownloadTest : public ::testing::Test
 {
 protected:
+    // The transfers run in this runtime's session; made first, gone last.
+    Runtime mRuntime;
     WebDownloadTest()
     {
         NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(2));
@@ -38,9 +41,11 @@ protected:
 
     static void Wait(const WebDownload& download)
     {
+        // Local files are read by the runtime's file reader on its worker, in real time.
         for (int frame = 0; frame < 5000 && !download.IsDone(); ++frame)
         {
             NetworkSession::Instance().Poll();
+            Runtime::Get().GetFileReader().WaitIdle(std::chrono::milliseconds(1));
         }
     }
 

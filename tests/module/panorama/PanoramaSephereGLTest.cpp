@@ -194,6 +194,9 @@ TEST_F(PanoramaSephereGLTest, EmptyAndMissingPaths)
 
     std::string missing = PathOf("nothing.jpg");
     mSphere->OutputPanorama(missing, nullptr, [&] { ++completions; });
+    // The load is still tried; the reader cannot read the file and the sky stays as it is.
+    std::string unread = "[PanoramaSephere.PreprocessPanoramaData] Can not read " + missing + ": ";
+    ASSERT_TRUE(RunUntilDone([&] { return Logs().CountPrefix(unread) == 1; }));
     RunFrames(5);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(Logs().CountPrefix("[PanoramaManager.OutputPanorama] "), 1);

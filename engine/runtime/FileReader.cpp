@@ -79,6 +79,12 @@ bool FileRead::IsDone() const
     return mDone;
 }
 
+std::size_t FileRead::GetFinishOrder() const
+{
+    std::lock_guard lock(mMutex);
+    return mFinishOrder;
+}
+
 FileReadResult FileRead::TakeResult()
 {
     std::lock_guard lock(mMutex);
@@ -89,7 +95,7 @@ FileReadResult FileRead::TakeResult()
     return std::move(mResult);
 }
 
-void FileRead::Finish(FileReadResult result)
+void FileRead::Finish(FileReadResult result, std::size_t finishOrder)
 {
     std::lock_guard lock(mMutex);
     if (mDone)
@@ -97,6 +103,7 @@ void FileRead::Finish(FileReadResult result)
         return;
     }
     mResult = std::move(result);
+    mFinishOrder = finishOrder;
     mDone = true;
 }
 
@@ -186,6 +193,22 @@ bool FileReader::HasWorker() const
     return mWorker.joinable();
 }
 
+void FileReader::PublishFinished()
+{
+    std::lock_guard lock(mMutex);
+    mPublished = mCompleted;
+}
+
+bool FileReader::IsFinishedForFrame(const FileRead& read) const
+{
+    if (!read.IsDone())
+    {
+        return false;
+    }
+    std::lock_guard lock(mMutex);
+    return read.GetFinishOrder() <= mPublished;
+}
+
 void FileReader::SetBeforeReadHook(std::function<void(const std::string&)> hook)
 {
     std::lock_guard lock(mMutex);
@@ -220,10 +243,11 @@ void FileReader::RunWorker()
         {
             hook(read->GetPath());
         }
-        read->Finish(ReadRegularFile(read->GetPath(), mMaxFileBytes));
+        FileReadResult result = ReadRegularFile(read->GetPath(), mMaxFileBytes);
         lock.lock();
         --mRunning;
         ++mCompleted;
+        read->Finish(std::move(result), mCompleted);
         if (mQueue.empty())
         {
             mIdle.notify_all();
@@ -245,8 +269,15 @@ std::shared_ptr<FileRead> FileReader::Read(std::string path)
 Task<FileReadResult> FileReader::ReadAsync(std::string path, double pollSeconds)
 {
     std::shared_ptr<FileRead> read = Read(std::move(path));
-    while (!read->IsDone())
+    for (;;)
     {
+        // The reader is looked up each time: the task never holds on to it.
+        Runtime* runtime = Runtime::Current();
+        bool finished = runtime != nullptr ? runtime->GetFileReader().IsFinishedForFrame(*read) : read->IsDone();
+        if (finished)
+        {
+            break;
+        }
         if (pollSeconds > 0.0)
         {
             co_await WaitSeconds{pollSeconds};

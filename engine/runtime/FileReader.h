@@ -38,16 +38,19 @@ public:
 
     const std::string& GetPath() const { return mPath; }
     bool IsDone() const;
+    // Which read of its reader this was to finish (1, 2, ...); 0 for a read refused at once.
+    std::size_t GetFinishOrder() const;
     // The outcome once done (an unfinished read gives a failure); the bytes move out.
     FileReadResult TakeResult();
 
 private:
     friend class FileReader;
-    void Finish(FileReadResult result);
+    void Finish(FileReadResult result, std::size_t finishOrder = 0);
 
     const std::string mPath;
     mutable std::mutex mMutex;
     bool mDone = false;
+    std::size_t mFinishOrder = 0;
     FileReadResult mResult;
 };
 
@@ -79,6 +82,13 @@ public:
     std::size_t GetPeakRunningCount() const;
     std::size_t GetCompletedCount() const;
     bool HasWorker() const;
+
+    // The frame looks at finished reads once, at its start: a read counts as finished for the
+    // frame's tasks only when it had finished by then. Since reads finish in the order they were
+    // queued, the tasks waiting for them resume in that order too, so a later picture is never
+    // replaced by an earlier one that happened to be looked at first.
+    void PublishFinished();
+    bool IsFinishedForFrame(const FileRead& read) const;
     // Test hook run on the worker just before each file is opened (a slow disk, say).
     void SetBeforeReadHook(std::function<void(const std::string&)> hook);
 
@@ -107,6 +117,7 @@ private:
     std::size_t mRunning = 0;
     std::size_t mPeakRunning = 0;
     std::size_t mCompleted = 0;
+    std::size_t mPublished = 0;
     std::thread mWorker;
 };
 

@@ -57,6 +57,7 @@ void Player::Step()
     {
         mRuntime.GetFileReader().WaitIdle(mFileReadWait);
     }
+    mRuntime.GetFileReader().PublishFinished();
     mScene.RunStarts();
     mScene.RunUpdates();
     TweenEngine::Update(delta);

@@ -1,6 +1,7 @@
 #include "engine/net/WebDownload.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/net/NetworkSession.h"
 #include "engine/runtime/AssetDecoding.h"
@@ -92,6 +93,21 @@ TEST_F(WebDownloadTest, FailuresReportAnErrorAndNoTexture)
         Wait(*download);
         EXPECT_TRUE(download->IsDone());
         EXPECT_FALSE(download->GetError().empty()) << url;
+        EXPECT_EQ(download->GetTexture("x"), nullptr);
+    }
+    EXPECT_EQ(mDecodes, 0);
+}
+
+TEST_F(WebDownloadTest, ALocalPhotoThatIsNoRegularFileFailsWithoutBlocking)
+{
+    const std::string fifo = (mFolder.Path() / "photo.jpg").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& url : {fifo, "file://" + fifo, std::string("/dev/zero")})
+    {
+        auto download = WebDownload::Start(url);
+        Wait(*download);
+        ASSERT_TRUE(download->IsDone()) << url;
+        EXPECT_NE(download->GetError().find("Not a regular file"), std::string::npos) << download->GetError();
         EXPECT_EQ(download->GetTexture("x"), nullptr);
     }
     EXPECT_EQ(mDecodes, 0);

@@ -6,19 +6,7 @@
 precision highp float;
 
 #ifdef VERTEX
-// One triangle covering the target; uv (0, 0) at its lower left.
-uniform mat4 uClipToWorld;
-out vec2 vUV;
-out vec3 vRay;
-void main()
-{
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUV = corner;
-    vec2 ndc = corner * 2.0 - 1.0;
-    vec4 far = uClipToWorld * vec4(ndc, 1.0, 1.0);
-    vRay = far.xyz / far.w;
-    gl_Position = vec4(ndc, 0.0, 1.0);
-}
+#include "FullScreenVertex.glsl"
 #endif
 
 #ifdef FRAGMENT
@@ -28,35 +16,7 @@ in vec2 vUV;
 in vec3 vRay;
 out vec4 fragColor;
 
-// Equirectangular texture coordinates of a direction (see README.md for the convention).
-const float kPi = 3.14159265358979;
-vec2 EquirectangularUV(vec3 direction)
-{
-    vec3 d = normalize(direction);
-    float longitude = atan(d.x, d.z);
-    float latitude = asin(clamp(d.y, -1.0, 1.0));
-    return vec2(0.5 + longitude / (2.0 * kPi), 0.5 + latitude / kPi);
-}
-
-// Samples across the seam behind the viewer without a line: the derivative of u is taken
-// from whichever side of the seam is continuous. Towards the poles a step in u covers less and
-// less of the view (cos latitude, in radians), so the u derivative is scaled by it; else the poles would be
-// drawn from a needlessly coarse level.
-vec4 SampleEquirectangular(sampler2D picture, vec2 uv, float latitude, bool transpose)
-{
-    vec2 dx = dFdx(uv);
-    vec2 dy = dFdy(uv);
-    if (abs(dx.x) > 0.5) { dx.x -= sign(dx.x); }
-    if (abs(dy.x) > 0.5) { dy.x -= sign(dy.x); }
-    float shrink = max(cos(latitude), 0.0);
-    dx.x *= shrink;
-    dy.x *= shrink;
-    if (transpose)
-    {
-        return textureGrad(picture, uv.yx, dx.yx, dy.yx);
-    }
-    return textureGrad(picture, uv, dx, dy);
-}
+#include "Equirectangular.glsl"
 
 void main()
 {

@@ -105,7 +105,78 @@ void SetError(std::string* error, std::string text)
     }
 }
 
+constexpr int kMaxIncludeDepth = 4;
+
+// The file named by an include line, or empty when the line is no include. A name is one plain
+// file in the include folder: no folders, so an include cannot reach outside it.
+bool IncludeName(const std::string& line, std::string& name, bool& malformed)
+{
+    std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line.compare(start, 8, "#include") != 0)
+    {
+        return false;
+    }
+    std::size_t open = line.find('"', start + 8);
+    std::size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+    malformed = close == std::string::npos || line.find_first_not_of(" \t\r", close + 1) != std::string::npos;
+    if (!malformed)
+    {
+        name = line.substr(open + 1, close - open - 1);
+        malformed = name.empty() || name.find('/') != std::string::npos ||
+                    name.find('\\') != std::string::npos || name.starts_with(".");
+    }
+    return true;
+}
+
+bool ResolveAt(const std::string& source, const std::string& folder, int depth, std::string& out,
+               std::string* error)
+{
+    std::istringstream lines(source);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line))
+    {
+        ++number;
+        std::string name;
+        bool malformed = false;
+        if (!IncludeName(line, name, malformed))
+        {
+            out += line;
+            out += '\n';
+            continue;
+        }
+        if (malformed || depth >= kMaxIncludeDepth)
+        {
+            SetError(error, "line " + std::to_string(number) + ": " +
+                                (malformed ? "bad include line: " + line : "includes nested too deep"));
+            return false;
+        }
+        std::ifstream file(folder + "/" + name, std::ios::binary);
+        if (!file)
+        {
+            SetError(error, "line " + std::to_string(number) + ": no include file " + folder + "/" + name);
+            return false;
+        }
+        std::ostringstream text;
+        text << file.rdbuf();
+        if (!ResolveAt(text.str(), folder, depth + 1, out, error))
+        {
+            return false;
+        }
+        // Compiler messages after the included text count the including file's lines again.
+        out += "#line " + std::to_string(number + 1) + "\n";
+    }
+    return true;
+}
+
 }  // namespace
+
+bool Shader::ResolveIncludes(const std::string& source, const std::string& includeFolder,
+                             std::string& resolved, std::string* error)
+{
+    resolved.clear();
+    return ResolveAt(source, includeFolder, 0, resolved, error);
+}
 
 bool Shader::ParseProperties(const std::string& source, std::vector<ShaderProperty>& properties,
                              std::string* error)
@@ -206,7 +277,13 @@ std::shared_ptr<Shader> Shader::Find(const std::string& name)
     std::ostringstream text;
     text << file.rdbuf();
     std::string error;
-    std::shared_ptr<Shader> shader = FromSource(name, text.str(), &error);
+    std::string source;
+    if (!ResolveIncludes(text.str(), folder + "/shaders/include", source, &error))
+    {
+        Log::Error("[Shader.Find] Shader " + name + " failed: " + error);
+        return nullptr;
+    }
+    std::shared_ptr<Shader> shader = FromSource(name, source, &error);
     if (shader == nullptr)
     {
         Log::Error("[Shader.Find] Shader " + name + " failed: " + error);

@@ -7,6 +7,9 @@
 //     // @property int _isTranspose 0
 //     // @property color _Tint 1 1 1 1
 // so that a material can tell which properties its shader has. Shaders are shared and cached.
+// Code shared by several shaders lives in "<shaders>/include/" and is pulled in by a line
+//     #include "FullScreenVertex.glsl"
+// which the loader replaces by that file's text before compiling.
 
 #include <memory>
 #include <string>
@@ -48,6 +51,10 @@ public:
     // Compiles a shader from source text; null and the reason on failure.
     static std::shared_ptr<Shader> FromSource(const std::string& name, const std::string& source,
                                               std::string* error = nullptr);
+    // Replaces every `#include "file.glsl"` line by the text of <includeFolder>/file.glsl (itself
+    // resolved, a few levels deep at most); false and the reason for a missing or bad include.
+    static bool ResolveIncludes(const std::string& source, const std::string& includeFolder,
+                                std::string& resolved, std::string* error = nullptr);
     // Reads the property declarations of a source text; false and the reason for a bad line.
     static bool ParseProperties(const std::string& source, std::vector<ShaderProperty>& properties,
                                 std::string* error = nullptr);

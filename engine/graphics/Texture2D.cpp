@@ -10,6 +10,7 @@
 #include "engine/graphics/GraphicsStats.h"
 #include "engine/graphics/ImageCodec.h"
 #include "engine/graphics/RenderTexture.h"
+#include "engine/runtime/Contract.h"
 #include "engine/runtime/Log.h"
 
 namespace Quorvane::Engine {
@@ -369,7 +370,9 @@ void Texture2D::RegenerateMipmaps(bool updateMipmaps)
 
 void Texture2D::Reinitialize(int width, int height, TextureFormat format, bool mipmaps)
 {
-    if (IsDestroyed() || width <= 0 || height <= 0)
+    // A texture of no pixels is a caller's fault: the texture keeps what it had.
+    QUORVANE_EXPECT_VOID(width > 0 && height > 0);
+    if (IsDestroyed())
     {
         return;
     }

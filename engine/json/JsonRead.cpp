@@ -171,51 +171,45 @@ void JsonRead::RequireArray(const Json& value, std::string_view typeName)
     }
 }
 
-void JsonRead::ReadString(const Json& object, std::string_view key, std::optional<std::string>& field)
+const Json* JsonRead::FindMember(const Json& object, std::string_view key)
 {
     auto it = object.find(key);
-    if (it != object.end())
+    return it != object.end() ? &*it : nullptr;
+}
+
+void JsonRead::ReadString(const Json& object, std::string_view key, std::optional<std::string>& field)
+{
+    if (const Json* member = FindMember(object, key))
     {
-        field = ToString(*it, key);
+        field = ToString(*member, key);
     }
 }
 
 void JsonRead::ReadInt(const Json& object, std::string_view key, std::int32_t& field)
 {
-    auto it = object.find(key);
-    if (it != object.end())
+    if (const Json* member = FindMember(object, key))
     {
-        field = ToInt(*it, key);
+        field = ToInt(*member, key);
     }
 }
 
 void JsonRead::ReadBool(const Json& object, std::string_view key, bool& field)
 {
-    auto it = object.find(key);
-    if (it != object.end())
+    if (const Json* member = FindMember(object, key))
     {
-        field = ToBool(*it, key);
+        field = ToBool(*member, key);
     }
 }
 
 void JsonRead::ReadFloatMap(const Json& object, std::string_view key, std::optional<FloatMap>& field)
 {
-    auto it = object.find(key);
-    if (it == object.end())
+    const Json* member = FindObjectMember(object, key, field);
+    if (member == nullptr)
     {
         return;
-    }
-    if (it->is_null())
-    {
-        field.reset();
-        return;
-    }
-    if (!it->is_object())
-    {
-        Fail(key, "object", *it);
     }
     FloatMap map = field.value_or(FloatMap{});
-    for (const auto& [name, value] : it->items())
+    for (const auto& [name, value] : member->items())
     {
         map[name] = ToFloat(value, MemberPath(key) + "." + name);
     }
@@ -224,21 +218,10 @@ void JsonRead::ReadFloatMap(const Json& object, std::string_view key, std::optio
 
 void JsonRead::ReadObject(const Json& object, std::string_view key, std::optional<Json>& field)
 {
-    auto it = object.find(key);
-    if (it == object.end())
+    if (const Json* member = FindObjectMember(object, key, field))
     {
-        return;
+        field = *member;
     }
-    if (it->is_null())
-    {
-        field.reset();
-        return;
-    }
-    if (!it->is_object())
-    {
-        Fail(key, "object", *it);
-    }
-    field = *it;
 }
 
 std::optional<std::string> JsonRead::ToString(const Json& value, std::string_view path)

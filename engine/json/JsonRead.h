@@ -53,6 +53,26 @@ public:
 
 private:
     [[noreturn]] static void Fail(std::string_view path, std::string_view expected, const Json& value);
+
+    // The prologue every Read* shares: the member under `key`, or null when it is absent.
+    static const Json* FindMember(const Json& object, std::string_view key);
+    // For members that must be objects: null when absent, or when JSON null (which clears the
+    // field); anything else but an object fails.
+    template <typename T>
+    static const Json* FindObjectMember(const Json& object, std::string_view key, std::optional<T>& field)
+    {
+        const Json* member = FindMember(object, key);
+        if (member != nullptr && member->is_null())
+        {
+            field.reset();
+            return nullptr;
+        }
+        if (member != nullptr && !member->is_object())
+        {
+            Fail(key, "object", *member);
+        }
+        return member;
+    }
 };
 
 }  // namespace Quorvane::Engine

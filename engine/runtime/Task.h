@@ -12,15 +12,20 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace Quorvane::Engine {
 
+// Running until its body returns (Finished), raises an error nobody in it caught (Failed, the
+// error logged once) or it is stopped with its behaviour (Stopped). Each end is final.
 enum class TaskStatus
 {
     Running,
     Finished,
     Stopped,
+    Failed,
 };
 
 // Shared by a started task, its handles and the scheduler's wait entries.
@@ -29,7 +34,10 @@ struct TaskState
     TaskStatus status = TaskStatus::Running;
     std::coroutine_handle<> root;
     int executing = 0;  // > 0 while the task's code is on the stack
+    std::string error;  // what made it fail
     void Stop();
+    // Ends a running task as failed and logs why, once.
+    void Fail(const std::string& what);
     // Destroys the coroutine frames once the task is neither running code nor already freed.
     void ReleaseFrameIfDone();
 };
@@ -43,6 +51,9 @@ public:
 
     TaskStatus GetStatus() const { return mState ? mState->status : TaskStatus::Stopped; }
     bool IsRunning() const { return GetStatus() == TaskStatus::Running; }
+    bool IsFailed() const { return GetStatus() == TaskStatus::Failed; }
+    // The failure's message; empty unless the task failed.
+    std::string GetError() const { return mState ? mState->error : std::string(); }
     void Stop()
     {
         if (mState)
@@ -56,6 +67,9 @@ private:
 };
 
 namespace TaskDetail {
+
+// Reports the broken precondition of awaiting an empty task.
+void ReportEmpty();
 
 struct PromiseBase
 {
@@ -151,16 +165,18 @@ public:
         }
         T await_resume()
         {
-            if (child && child.promise().exception)
+            if (!child)
+            {
+                // An empty task has no result to give: the awaiter fails rather than go on.
+                TaskDetail::ReportEmpty();
+                throw std::logic_error("awaited an empty task");
+            }
+            if (child.promise().exception)
             {
                 std::rethrow_exception(child.promise().exception);
             }
             if constexpr (!std::is_void_v<T>)
             {
-                if (!child || !child.promise().value)
-                {
-                    return T{};
-                }
                 return std::move(*child.promise().value);
             }
         }

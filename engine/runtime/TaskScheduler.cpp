@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/runtime/Contract.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
@@ -125,37 +126,81 @@ void TaskState::ReleaseFrameIfDone()
     }
 }
 
+void TaskState::Fail(const std::string& what)
+{
+    if (status != TaskStatus::Running)
+    {
+        return;
+    }
+    status = TaskStatus::Failed;
+    error = what;
+    Log::Error("[Task] A task failed: " + what);
+    ReleaseFrameIfDone();
+}
+
+void TaskDetail::ReportEmpty()
+{
+    Contract::Broken("Task::operator co_await", "the awaited task holds a coroutine");
+}
+
 void TaskDetail::PromiseBase::FinishRoot() noexcept
 {
     if (!state)
     {
         return;
     }
-    if (exception)
+    if (!exception)
     {
-        try
+        if (state->status == TaskStatus::Running)
         {
-            std::rethrow_exception(exception);
+            state->status = TaskStatus::Finished;
         }
-        catch (const std::exception& error)
-        {
-            Log::Error(std::string("[Task] A task failed: ") + error.what());
-        }
-        catch (...)
-        {
-            Log::Error("[Task] A task failed with an unknown error");
-        }
+        return;
     }
-    if (state->status == TaskStatus::Running)
+    std::string what = "unknown error";
+    try
     {
-        state->status = TaskStatus::Finished;
+        std::rethrow_exception(exception);
     }
+    catch (const std::exception& error)
+    {
+        what = error.what();
+    }
+    catch (...)
+    {
+    }
+    // The frame is still on the stack (final suspend): Resume frees it when it returns.
+    state->Fail(what);
 }
+
+namespace {
+
+// The scheduler a wait registers with. Without one the wait could never end, so the task
+// fails instead of staying Running for ever.
+TaskScheduler* SchedulerFor(const std::shared_ptr<TaskState>& state, std::string_view awaitable)
+{
+    if (!Contract::Holds(state != nullptr, awaitable, "the task was started on a behaviour"))
+    {
+        return nullptr;
+    }
+    if (state->status != TaskStatus::Running)
+    {
+        return nullptr;
+    }
+    TaskScheduler* scheduler = TaskScheduler::Current();
+    if (!Contract::Holds(scheduler != nullptr, awaitable, "scheduler != nullptr"))
+    {
+        state->Fail("a wait began without a task scheduler");
+        return nullptr;
+    }
+    return scheduler;
+}
+
+}  // namespace
 
 void NextFrame::Schedule(const std::shared_ptr<TaskState>& state, std::coroutine_handle<> handle)
 {
-    TaskScheduler* scheduler = TaskScheduler::Current();
-    if (state && scheduler != nullptr && state->status == TaskStatus::Running)
+    if (TaskScheduler* scheduler = SchedulerFor(state, "NextFrame::Schedule"))
     {
         scheduler->AddNextFrame(state, handle);
     }
@@ -164,8 +209,7 @@ void NextFrame::Schedule(const std::shared_ptr<TaskState>& state, std::coroutine
 void WaitSeconds::Schedule(const std::shared_ptr<TaskState>& state, std::coroutine_handle<> handle,
                            double seconds)
 {
-    TaskScheduler* scheduler = TaskScheduler::Current();
-    if (state && scheduler != nullptr && state->status == TaskStatus::Running)
+    if (TaskScheduler* scheduler = SchedulerFor(state, "WaitSeconds::Schedule"))
     {
         scheduler->AddSeconds(state, handle, Time::Now() + seconds);
     }
@@ -174,8 +218,7 @@ void WaitSeconds::Schedule(const std::shared_ptr<TaskState>& state, std::corouti
 void WaitUntil::Schedule(const std::shared_ptr<TaskState>& state, std::coroutine_handle<> handle,
                          std::function<bool()> condition)
 {
-    TaskScheduler* scheduler = TaskScheduler::Current();
-    if (state && scheduler != nullptr && state->status == TaskStatus::Running)
+    if (TaskScheduler* scheduler = SchedulerFor(state, "WaitUntil::Schedule"))
     {
         scheduler->AddCondition(state, handle, std::move(condition));
     }

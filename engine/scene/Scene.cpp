@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/runtime/Contract.h"
 #include "engine/runtime/Log.h"
 
 namespace Quorvane::Engine {
@@ -80,18 +81,29 @@ SceneObject* Scene::FindIn(const std::vector<SceneObject*>& candidates, std::str
     return nullptr;
 }
 
-SceneObject* Scene::Find(std::string_view nameOrPath) const
+namespace {
+
+// A name, or names joined by single slashes: no empty name anywhere.
+bool IsWellFormedPath(std::string_view path)
+{
+    return !path.empty() && !path.starts_with('/') && !path.ends_with('/') &&
+           path.find("//") == std::string_view::npos;
+}
+
+}  // namespace
+
+SceneObject* Scene::FindAnywhere(std::string_view nameOrPath, bool includeInactive) const
 {
     if (nameOrPath.find('/') != std::string_view::npos)
     {
-        return FindIn(mRoots, nameOrPath, false);
+        return FindIn(mRoots, nameOrPath, includeInactive);
     }
-    // A plain name matches an object anywhere in the hierarchy.
+    // A plain name matches an object anywhere in the hierarchy, breadth first from the roots.
     std::vector<SceneObject*> pending(mRoots.begin(), mRoots.end());
     for (std::size_t i = 0; i < pending.size(); ++i)
     {
         SceneObject* object = pending[i];
-        if (!object->IsActiveInHierarchy() || object->IsPendingDestroy())
+        if ((!includeInactive && !object->IsActiveInHierarchy()) || object->IsPendingDestroy())
         {
             continue;
         }
@@ -107,9 +119,16 @@ SceneObject* Scene::Find(std::string_view nameOrPath) const
     return nullptr;
 }
 
+SceneObject* Scene::Find(std::string_view nameOrPath) const
+{
+    QUORVANE_EXPECT(IsWellFormedPath(nameOrPath), nullptr);
+    return FindAnywhere(nameOrPath, false);
+}
+
 SceneObject* Scene::FindIncludingInactive(std::string_view nameOrPath) const
 {
-    return FindIn(mRoots, nameOrPath, true);
+    QUORVANE_EXPECT(IsWellFormedPath(nameOrPath), nullptr);
+    return FindAnywhere(nameOrPath, true);
 }
 
 int Scene::GetRootIndex(const SceneObject* object) const

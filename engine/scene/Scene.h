@@ -30,9 +30,10 @@ public:
         return CreateObject(std::move(name), parent != nullptr ? &parent->GetTransform() : nullptr);
     }
 
-    // An active object by name, or by a path of names from a root ("Canvas/Preview/Back").
+    // An active object by name (anywhere in the hierarchy), or by a path of names from a root
+    // ("Canvas/Preview/Back"). An empty name, or an empty name in a path, breaks the contract.
     SceneObject* Find(std::string_view nameOrPath) const;
-    // Like Find, but also inactive objects.
+    // Like Find, but also inactive objects (and below them).
     SceneObject* FindIncludingInactive(std::string_view nameOrPath) const;
 
     // Components of type T on objects active in the hierarchy (or all), in hierarchy order.
@@ -99,6 +100,7 @@ private:
     std::vector<Ref<Behaviour>> SnapshotBehaviours() const;
     static SceneObject* FindIn(const std::vector<SceneObject*>& candidates, std::string_view path,
                                bool includeInactive);
+    SceneObject* FindAnywhere(std::string_view nameOrPath, bool includeInactive) const;
 
     std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> mObjects;
     std::vector<SceneObject*> mRoots;

@@ -61,8 +61,9 @@ public:
     Vector2 delta;
     Vector2 pressPosition;
     Vector2 scrollDelta;
+    // 1 for a single press, 2 for the second of a double click (close in time and place), ...
     int clickCount = 0;
-    double clickTime = 0.0;
+    double clickTime = 0.0;  // clock time of the press
     bool eligibleForClick = false;
     bool dragging = false;
 

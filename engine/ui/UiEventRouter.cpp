@@ -12,7 +12,8 @@ namespace Quorvane::Engine {
 
 namespace {
 
-// Seconds within which a second press on the same element counts as a double click.
+// A second press on the same element within this many seconds, and within twice the drag
+// threshold of the first, counts as a double click (and so on).
 constexpr double kMultiClickSeconds = 0.3;
 
 bool IsLive(Component* component)
@@ -322,16 +323,8 @@ void UiEventRouter::Press(PointerData& data)
     {
         pressed = FindReceiverObject<PointerClickReceiver>(hit);
     }
-    double now = Time::Now();
-    if (pressed != nullptr && data.pointerPress == pressed && now - data.clickTime < kMultiClickSeconds)
-    {
-        ++data.clickCount;
-    }
-    else
-    {
-        data.clickCount = 1;
-    }
-    data.clickTime = now;
+    data.clickCount = CountPress(pressed, data.position);
+    data.clickTime = Time::Now();
     data.pointerPress = pressed;
 
     data.pointerDrag = FindReceiverObject<DragReceiver>(hit);
@@ -339,6 +332,18 @@ void UiEventRouter::Press(PointerData& data)
     {
         Send<PotentialDragReceiver>(drag, data, &PotentialDragReceiver::OnInitializePotentialDrag);
     }
+}
+
+int UiEventRouter::CountPress(SceneObject* pressed, Vector2 position)
+{
+    double now = Time::Now();
+    float reach = 2.0f * static_cast<float>(mDragThreshold);
+    bool again = pressed != nullptr && mLastPress.target == pressed &&
+                 now - mLastPress.time < kMultiClickSeconds &&
+                 (position - mLastPress.position).SqrMagnitude() <= reach * reach;
+    int count = again ? mLastPress.count + 1 : 1;
+    mLastPress = {pressed, position, now, count};
+    return count;
 }
 
 void UiEventRouter::Drag(PointerData& data)

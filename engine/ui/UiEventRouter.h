@@ -69,7 +69,19 @@ private:
     void Release(PointerData& data);
     void UpdateHover(PointerData& data, SceneObject* target);
 
+    // The last press that reached an element, for counting double and triple clicks; kept apart
+    // from the pointer's data, which a release clears (and a lifted finger drops).
+    struct LastPress
+    {
+        Ref<SceneObject> target;
+        Vector2 position;
+        double time = 0.0;
+        int count = 0;
+    };
+    int CountPress(SceneObject* pressed, Vector2 position);
+
     int mDragThreshold = 10;
+    LastPress mLastPress;
     std::map<int, PointerData> mPointers;
     std::map<int, bool> mOverUi;
     Ref<SceneObject> mSelected;

@@ -28,7 +28,7 @@ void EventManager::Add(TypeKey type, const WrapperPtr& wrapper, bool once)
     list = std::move(grown);
     if (once)
     {
-        mOnceLookups[wrapper.get()] = wrapper->key;
+        mOnceLookups.insert(wrapper->key);
     }
 }
 
@@ -64,7 +64,62 @@ void EventManager::Unregister(TypeKey type, const DelegateKey& key)
         return;
     }
     RemoveWrapper(type, found->second.get());
-    mDelegateLookup.erase(found);
+    Forget(key);
+}
+
+void EventManager::Forget(const DelegateKey& key)
+{
+    // A listener removed is forgotten whole: registering it again later starts afresh.
+    mDelegateLookup.erase(key);
+    mOnceLookups.erase(key);
+}
+
+void EventManager::PruneType(TypeKey type)
+{
+    auto entry = mDelegates.find(type);
+    if (entry == mDelegates.end())
+    {
+        return;
+    }
+    const std::vector<WrapperPtr>& wrappers = *entry->second;
+    if (std::all_of(wrappers.begin(), wrappers.end(), [](const WrapperPtr& w) { return w->IsAlive(); }))
+    {
+        return;
+    }
+    auto alive = std::make_shared<std::vector<WrapperPtr>>();
+    for (const WrapperPtr& wrapper : wrappers)
+    {
+        if (wrapper->IsAlive())
+        {
+            alive->push_back(wrapper);
+        }
+        else
+        {
+            Forget(wrapper->key);
+        }
+    }
+    if (alive->empty())
+    {
+        mDelegates.erase(entry);
+    }
+    else
+    {
+        entry->second = std::move(alive);
+    }
+}
+
+void EventManager::PruneAll()
+{
+    std::vector<TypeKey> types;
+    types.reserve(mDelegates.size());
+    for (const auto& [type, wrappers] : mDelegates)
+    {
+        types.push_back(type);
+    }
+    for (TypeKey type : types)
+    {
+        PruneType(type);
+    }
 }
 
 void EventManager::RemoveAll()
@@ -82,6 +137,7 @@ bool EventManager::QueueEvent(std::shared_ptr<BaseEvent> command)
         return false;
     }
     const BaseEvent& event = *command;
+    PruneType(&typeid(event));
     if (!mDelegates.contains(&typeid(event)))
     {
         Log::Warning("EventManager: QueueEvent failed due to no listeners for event: " +
@@ -100,6 +156,7 @@ void EventManager::TriggerEvent(const std::shared_ptr<BaseEvent>& command)
     }
     const BaseEvent& event = *command;
     TypeKey type = &typeid(event);
+    PruneType(type);
     auto entry = mDelegates.find(type);
     if (entry == mDelegates.end())
     {
@@ -110,7 +167,11 @@ void EventManager::TriggerEvent(const std::shared_ptr<BaseEvent>& command)
     WrapperList invocation = entry->second;
     for (const WrapperPtr& wrapper : *invocation)
     {
-        wrapper->invoke(*command);
+        // An earlier listener may have destroyed this one's object.
+        if (wrapper->IsAlive())
+        {
+            wrapper->invoke(*command);
+        }
     }
 
     if (mOnceLookups.empty())
@@ -125,19 +186,18 @@ void EventManager::TriggerEvent(const std::shared_ptr<BaseEvent>& command)
     WrapperList current = entry->second;
     for (const WrapperPtr& wrapper : *current)
     {
-        auto once = mOnceLookups.find(wrapper.get());
-        if (once == mOnceLookups.end())
+        if (!mOnceLookups.contains(wrapper->key))
         {
             continue;
         }
         RemoveWrapper(type, wrapper.get());
-        mDelegateLookup.erase(once->second);
-        mOnceLookups.erase(once);
+        Forget(wrapper->key);
     }
 }
 
 void EventManager::Update()
 {
+    PruneAll();
     float elapsed = 0.0f;
     while (!mEventQueue.empty())
     {

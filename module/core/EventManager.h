@@ -6,8 +6,10 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "module/core/BaseEvent.h"
@@ -44,9 +46,17 @@ public:
     template <typename T>
     bool HasListener(const EventDelegate<T>& callback) const
     {
-        return mDelegateLookup.contains(callback.GetKey());
+        auto found = mDelegateLookup.find(callback.GetKey());
+        return found != mDelegateLookup.end() && found->second->IsAlive();
     }
     void RemoveAll();
+    // The listeners held for commands of exact type T (destroyed ones go at the next drain).
+    template <typename T>
+    std::size_t GetListenerCount() const
+    {
+        auto entry = mDelegates.find(&typeid(T));
+        return entry == mDelegates.end() ? 0 : entry->second->size();
+    }
 
     // Queues the command when its exact type has a listener; otherwise warns and drops it.
     bool QueueEvent(std::shared_ptr<BaseEvent> command);
@@ -65,6 +75,8 @@ private:
     {
         DelegateKey key;
         std::function<void(const BaseEvent&)> invoke;
+        std::shared_ptr<Engine::ObjectLife> life;  // empty for a non-object target
+        bool IsAlive() const { return !life || life->object != nullptr; }
     };
     using WrapperPtr = std::shared_ptr<Wrapper>;
     // Replaced, never changed in place, so a delivery keeps the list it started with cheaply.
@@ -73,13 +85,19 @@ private:
     template <typename T>
     void Register(const EventDelegate<T>& callback, bool once)
     {
-        if (mDelegateLookup.contains(callback.GetKey()))
+        if (!callback.IsAlive())
+        {
+            return;
+        }
+        PruneType(&typeid(T));
+        if (HasListener(callback))
         {
             return;
         }
         auto wrapper = std::make_shared<Wrapper>();
         wrapper->key = callback.GetKey();
         wrapper->invoke = callback.GetErased();
+        wrapper->life = callback.GetLife();
         Add(&typeid(T), wrapper, once);
     }
     // Command types are keyed by their type_info: one per type in the module's single binary.
@@ -87,6 +105,10 @@ private:
     void Add(TypeKey type, const WrapperPtr& wrapper, bool once);
     void Unregister(TypeKey type, const DelegateKey& key);
     void RemoveWrapper(TypeKey type, const Wrapper* wrapper);
+    // Forgets every listener of the type whose object was destroyed.
+    void PruneType(TypeKey type);
+    void PruneAll();
+    void Forget(const DelegateKey& key);
 
     bool LimitQueueProcesing = false;
     float QueueProcessTime = 0.0f;
@@ -94,7 +116,15 @@ private:
     // Per exact command type, its listeners' wrappers in registration order.
     std::unordered_map<TypeKey, WrapperList> mDelegates;
     std::map<DelegateKey, WrapperPtr> mDelegateLookup;
-    std::map<const Wrapper*, DelegateKey> mOnceLookups;
+    // The identities of the listeners registered to hear one command; never wrapper addresses.
+    std::set<DelegateKey> mOnceLookups;
 };
+
+// Makes a command from its payload and queues it on the bus: Queue<NotifyModuleBackCommand>(text).
+template <typename Command, typename... Args>
+bool Queue(Args&&... args)
+{
+    return EventManager::Instance()->QueueEvent(std::make_shared<Command>(std::forward<Args>(args)...));
+}
 
 }  // namespace Quorvane::Module::EventRelative

@@ -42,6 +42,7 @@
 using Quorvane::Engine::Log;
 using Quorvane::Module::EventRelative::EventDelegate;
 using Quorvane::Module::EventRelative::EventManager;
+using Quorvane::Module::EventRelative::Queue;
 using Quorvane::Module::StandPoint::MarkerEditor;
 using Quorvane::Module::StandPoint::StandPointMode;
 using Quorvane::Module::UI::BackState;
@@ -49,12 +50,6 @@ using Quorvane::Module::UI::BackStateController;
 using Quorvane::Module::Utility::UtilityUI;
 
 namespace {
-
-template <typename Command, typename... Args>
-void Queue(Args&&... args)
-{
-    EventManager::Instance()->QueueEvent(std::make_shared<Command>(std::forward<Args>(args)...));
-}
 
 template <typename T>
 void SetActive(const Quorvane::Engine::Ref<T>& target, bool value)

@@ -31,16 +31,7 @@ using Quorvane::Engine::JavaValue;
 using Quorvane::Engine::Log;
 using Quorvane::Module::EventRelative::EventDelegate;
 using Quorvane::Module::EventRelative::EventManager;
-
-namespace {
-
-template <typename Command, typename... Args>
-void Queue(Args&&... args)
-{
-    EventManager::Instance()->QueueEvent(std::make_shared<Command>(std::forward<Args>(args)...));
-}
-
-}  // namespace
+using Quorvane::Module::EventRelative::Queue;
 
 void NativeController::Awake()
 {

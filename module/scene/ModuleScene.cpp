@@ -4,6 +4,7 @@
 #include "engine/graphics/CameraSkybox.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Shader.h"
+#include "engine/runtime/Contract.h"
 #include "engine/tween/TweenPlayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -212,7 +213,7 @@ void BuildVRInterface(Engine::Scene& scene, SceneObject* canvas)
     Button* back = MakeButton(scene, "ButtonBack", cardboardUI, {0, 1}, {30, -30}, 100.0f);
     cardboardUI->SetActive(false);
 
-    SceneObject* stack = scene.CreateObject("BackState", scene.Find("Managers"));
+    SceneObject* stack = scene.CreateObject("BackState", ModuleScene::Require(scene, "Managers"));
     auto* controller = stack->AddComponent<UI::BackStateController>();
     controller->mBackButton = back;
 
@@ -276,7 +277,11 @@ void BuildAlertPanel(Engine::Scene& scene)
 // and its message, under the canvas's "Loading" root. Hidden until the main model shows it.
 void BuildSpinner(Engine::Scene& scene)
 {
-    SceneObject* root = scene.FindIncludingInactive(ModuleScene::PathLoadingRoot);
+    SceneObject* root = ModuleScene::Require(scene, ModuleScene::PathLoadingRoot);
+    if (root == nullptr)
+    {
+        return;
+    }
     SceneObject* background = Stretch(scene, "Background", root);
     auto* dim = background->AddComponent<Image>();
     dim->SetColor({0.0f, 0.0f, 0.0f, 0.5f});
@@ -287,7 +292,8 @@ void BuildSpinner(Engine::Scene& scene)
     Label(scene, "LoadingCircle_Text", spinner, {0, -0.5f}, {1, 0}, 22);
 
     // The controller reads its references when first enabled, so it wakes after they are set.
-    SceneObject* holder = scene.CreateObject("LoadingCircleController", scene.Find("Managers"));
+    SceneObject* holder =
+        scene.CreateObject("LoadingCircleController", ModuleScene::Require(scene, "Managers"));
     holder->SetActive(false);
     auto* loading = holder->AddComponent<UI::LoadingCircleController>();
     loading->mBackground = dim;
@@ -300,11 +306,17 @@ void BuildSpinner(Engine::Scene& scene)
 template <typename T>
 T* ComponentAt(Engine::Scene& scene, const char* path)
 {
-    SceneObject* object = scene.FindIncludingInactive(path);
+    SceneObject* object = ModuleScene::Require(scene, path);
     return object != nullptr ? object->GetComponent<T>() : nullptr;
 }
 
-SceneObject* ObjectAt(Engine::Scene& scene, const char* path) { return scene.FindIncludingInactive(path); }
+SceneObject* ObjectAt(Engine::Scene& scene, const char* path) { return ModuleScene::Require(scene, path); }
+
+Engine::Transform* TransformAt(Engine::Scene& scene, const char* path)
+{
+    SceneObject* object = ModuleScene::Require(scene, path);
+    return object != nullptr ? &object->GetTransform() : nullptr;
+}
 
 // The controllers and their references into the content built above.
 void BuildControllers(Engine::Scene& scene)
@@ -321,11 +333,16 @@ void BuildControllers(Engine::Scene& scene)
     markers->mMarkerViewerEditor = ObjectAt(scene, "Markers/MarkerViewerEditor");
 
     auto* events = scene.CreateObject("StandPointEventController")->AddComponent<StandPointEventController>();
-    events->CameraRootPreviewUI = &ObjectAt(scene, ModuleScene::PathCameraRigPreview)->GetTransform();
-    events->CameraRootCurvedUI = &ObjectAt(scene, ModuleScene::PathCameraRigCurved)->GetTransform();
-    events->CameraHeadRotation = &ObjectAt(scene, ModuleScene::PathHead)->GetTransform();
+    events->CameraRootPreviewUI = TransformAt(scene, ModuleScene::PathCameraRigPreview);
+    events->CameraRootCurvedUI = TransformAt(scene, ModuleScene::PathCameraRigCurved);
+    events->CameraHeadRotation = TransformAt(scene, ModuleScene::PathHead);
 
-    auto* sticker = ObjectAt(scene, "Sticker")->AddComponent<StickerController>();
+    SceneObject* stickerObject = ObjectAt(scene, "Sticker");
+    if (stickerObject == nullptr)
+    {
+        return;
+    }
+    auto* sticker = stickerObject->AddComponent<StickerController>();
     sticker->mStickerTop = ObjectAt(scene, "Sticker/StickerTop");
     sticker->mStickerBottom = ObjectAt(scene, "Sticker/StickerBottom");
     sticker->mCameraPreview = ObjectAt(scene, ModuleScene::PathCameraPreview);
@@ -356,6 +373,18 @@ void BuildControllers(Engine::Scene& scene)
 }
 
 }  // namespace
+
+SceneObject* ModuleScene::Require(Engine::Scene& scene, std::string_view path)
+{
+    SceneObject* object = scene.FindIncludingInactive(path);
+    // A typo in a path is the builder's fault: named here, not an anonymous crash later.
+    if (!Engine::Contract::Holds(object != nullptr, "ModuleScene::Require",
+                                 "an object exists at " + std::string(path)))
+    {
+        return nullptr;
+    }
+    return object;
+}
 
 void ModuleScene::AttachGraphics(Engine::Scene& /*scene*/)
 {

@@ -7,6 +7,7 @@
 // ("Canvas/Preview/ButtonControl/ButtonEnterVR").
 
 #include <string>
+#include <string_view>
 
 #include "engine/scene/Scene.h"
 
@@ -45,6 +46,9 @@ public:
     static constexpr const char* PathAlertPanel = "AlertCanvas/AlertPanel";
 
     static void Build(Engine::Scene& scene);
+    // The object at a path the builder made (inactive ones too). None there breaks the builder's
+    // contract: test builds stop naming the path; release builds log it and get null.
+    static Engine::SceneObject* Require(Engine::Scene& scene, std::string_view path);
     // Gives the panorama sphere its sky material and shaders; needs a graphics device.
     static void AttachGraphics(Engine::Scene& scene);
 };

@@ -1,5 +1,9 @@
 #include "engine/graphics/Shader.h"
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace Quorvane::Engine {
@@ -46,4 +50,41 @@ TEST(ShaderTest, RejectsMalformedDeclarations)
 }
 
 }  // namespace
+// Shared shader code comes in through include lines, from the include folder only.
+TEST(ShaderTest, IncludeLinesAreReplacedByTheirFiles)
+{
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "quorvane_shader_includes";
+    std::filesystem::create_directories(folder);
+    auto write = [&folder](const char* name, const char* text) { std::ofstream(folder / name) << text; };
+    write("Inner.glsl", "float inner;\n");
+    write("Outer.glsl", "float outer;\n#include \"Inner.glsl\"\n");
+    write("Loop.glsl", "#include \"Loop.glsl\"\n");
+
+    std::string resolved;
+    ASSERT_TRUE(Shader::ResolveIncludes("a\n  #include \"Outer.glsl\"\nb\n", folder.string(), resolved));
+    EXPECT_EQ(resolved, "a\nfloat outer;\nfloat inner;\n#line 3\n#line 3\nb\n");
+
+    struct Case
+    {
+        const char* source;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"#include \"Missing.glsl\"\n", "line 1: no include file "},
+        {"x\n#include \"../Outer.glsl\"\n", "line 2: bad include line: "},
+        {"#include \"sub/Outer.glsl\"\n", "line 1: bad include line: "},
+        {"#include Outer.glsl\n", "line 1: bad include line: "},
+        {"#include \"Outer.glsl\" trailing\n", "line 1: bad include line: "},
+        {"#include \"Loop.glsl\"\n", "line 1: includes nested too deep"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.source);
+        std::string error;
+        EXPECT_FALSE(Shader::ResolveIncludes(c.source, folder.string(), resolved, &error));
+        EXPECT_TRUE(error.starts_with(c.error)) << error;
+    }
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace Quorvane::Engine

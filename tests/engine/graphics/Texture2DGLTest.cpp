@@ -1,11 +1,14 @@
 #include "engine/graphics/Texture2D.h"
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "engine/graphics/FullScreenPass.h"
 #include "engine/graphics/GraphicsStats.h"
 #include "engine/graphics/ImageCodec.h"
 #include "engine/graphics/RenderTexture.h"
+#include "engine/runtime/Contract.h"
 #include "tests/support/GraphicsTestFixture.h"
 
 namespace Quorvane::Engine {
@@ -164,6 +167,27 @@ TEST_F(Texture2DGLTest, CountsAndFreesItsMemory)
     EXPECT_EQ(GraphicsStats::LiveTextures(), textures);
     EXPECT_EQ(GraphicsStats::GpuBytes(), gpu);
     EXPECT_EQ(GraphicsStats::CpuBytes(), cpu);
+}
+
+// Sizes of zero or less used to be ignored without a word.
+TEST_F(Texture2DGLTest, ReinitializingToNoPixelsBreaksTheContract)
+{
+    for (auto [width, height] : {std::pair{0, 4}, std::pair{4, 0}, std::pair{-1, 4}})
+    {
+        Texture2D texture(3, 2, TextureFormat::RGBA32, false);
+        if constexpr (Contract::kAborts)
+        {
+            GTEST_FLAG_SET(death_test_style, "threadsafe");
+            EXPECT_DEATH(texture.Reinitialize(width, height),
+                         "Texture2D::Reinitialize: precondition failed: width > 0 && height > 0");
+        }
+        else
+        {
+            texture.Reinitialize(width, height);
+            EXPECT_EQ(texture.GetWidth(), 3);  // the texture keeps what it had
+            EXPECT_EQ(texture.GetHeight(), 2);
+        }
+    }
 }
 
 TEST_F(Texture2DGLTest, SecondUploadReusesTheStorage)

@@ -1,9 +1,13 @@
 #include "engine/runtime/Task.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/runtime/Contract.h"
+#include "engine/runtime/TaskScheduler.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/PlayerFixture.h"
@@ -150,13 +154,90 @@ TEST_F(TaskTest, InactiveBehaviourCannotStartTasks)
     EXPECT_EQ(handle.GetStatus(), TaskStatus::Stopped);
 }
 
-TEST_F(TaskTest, AFailingTaskIsLoggedAndFinishes)
+namespace {
+
+Task<> OneFrame() { co_await NextFrame{}; }
+
+Task<> FailAtOnce()
 {
-    Host* host = MakeHost();
-    TaskHandle handle = host->StartTask(Fail());
-    RunFrames(1);
-    EXPECT_TRUE(Logs().Has(LogLevel::Error, "[Task] A task failed: task broke"));
-    EXPECT_EQ(handle.GetStatus(), TaskStatus::Finished);
+    throw std::runtime_error("task broke");
+    co_return;
+}
+
+Task<int> FailingAnswer()
+{
+    co_await NextFrame{};
+    throw std::runtime_error("task broke");
+}
+
+// Awaits a failing task; what follows the await must not run as if it had answered.
+Task<> AwaitFailingAnswer(int* out)
+{
+    *out = co_await FailingAnswer();
+    *out += 1000;
+}
+
+Task<> CatchFailingAnswer(std::string* caught)
+{
+    try
+    {
+        co_await FailingAnswer();
+        *caught = "answered";
+    }
+    catch (const std::exception& error)
+    {
+        *caught = error.what();
+    }
+}
+
+Task<> AwaitEmpty()
+{
+    Task<int> empty;
+    co_await std::move(empty);
+}
+
+}  // namespace
+
+// Every way a task ends, and that the end is final: a later Stop changes nothing.
+TEST_F(TaskTest, EachEndIsReportedAndFinal)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<Task<>()> body;
+        TaskStatus status;
+        std::string error;
+        int failedLines;
+    };
+    int value = -1;
+    std::string caught;
+    const Case cases[] = {
+        {"the body returns", [] { return OneFrame(); }, TaskStatus::Finished, "", 0},
+        {"the body throws after a wait", [] { return Fail(); }, TaskStatus::Failed, "task broke", 1},
+        {"the body throws before its first wait", [] { return FailAtOnce(); }, TaskStatus::Failed,
+         "task broke", 1},
+        {"an awaited task throws", [&value] { return AwaitFailingAnswer(&value); }, TaskStatus::Failed,
+         "task broke", 1},
+        {"an awaited task's failure is caught", [&caught] { return CatchFailingAnswer(&caught); },
+         TaskStatus::Finished, "", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Logs().Clear();
+        Host* host = MakeHost();
+        TaskHandle handle = host->StartTask(c.body());
+        RunFrames(3);
+        EXPECT_EQ(handle.GetStatus(), c.status);
+        EXPECT_EQ(handle.GetError(), c.error);
+        EXPECT_EQ(Logs().CountPrefix("[Task] A task failed"), c.failedLines);
+        handle.Stop();
+        host->StopAllTasks();
+        EXPECT_EQ(handle.GetStatus(), c.status);
+    }
+    EXPECT_EQ(value, -1);  // the failing answer gave nothing and the awaiter did not go on
+    EXPECT_EQ(caught, "task broke");
+    EXPECT_EQ(GetPlayer().GetScheduler().GetWaitingCount(), 0u);
 }
 
 namespace {
@@ -190,4 +271,48 @@ TEST_F(TaskTest, NextFrameFromAnUpdateResumesInTheNextFrame)
     EXPECT_EQ(frames, (std::vector<long long>{1}));
     RunFrames(1);
     EXPECT_EQ(frames, (std::vector<long long>{1, 2}));
+}
+
+// A wait needs the player's scheduler; without one the task would stay Running for ever.
+TEST_F(TaskTest, AWaitWithoutASchedulerBreaksItsContract)
+{
+    Host* host = MakeHost();
+    TaskScheduler* scheduler = TaskScheduler::Current();
+    auto startWithoutScheduler = [host, scheduler] {
+        TaskScheduler::SetCurrent(nullptr);
+        TaskHandle handle = host->StartTask(OneFrame());
+        TaskScheduler::SetCurrent(scheduler);
+        return handle;
+    };
+    if constexpr (Contract::kAborts)
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_DEATH(startWithoutScheduler(),
+                     "NextFrame::Schedule.*precondition failed: scheduler != nullptr");
+    }
+    else
+    {
+        TaskHandle handle = startWithoutScheduler();
+        EXPECT_EQ(handle.GetStatus(), TaskStatus::Failed);
+        EXPECT_EQ(handle.GetError(), "a wait began without a task scheduler");
+        EXPECT_TRUE(Logs().Has(LogLevel::Error,
+                               "[Contract] NextFrame::Schedule: precondition failed: scheduler != nullptr"));
+    }
+}
+
+TEST_F(TaskTest, AwaitingAnEmptyTaskBreaksItsContract)
+{
+    Host* host = MakeHost();
+    if constexpr (Contract::kAborts)
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_DEATH(host->StartTask(AwaitEmpty()),
+                     "precondition failed: the awaited task holds a coroutine");
+    }
+    else
+    {
+        TaskHandle handle = host->StartTask(AwaitEmpty());
+        EXPECT_EQ(handle.GetStatus(), TaskStatus::Failed);  // not a default value reported as an answer
+        EXPECT_EQ(handle.GetError(), "awaited an empty task");
+    }
 }

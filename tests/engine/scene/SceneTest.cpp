@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/runtime/Contract.h"
+#include "engine/runtime/Log.h"
 #include "tests/support/PlayerFixture.h"
 
 using namespace Quorvane::Engine;
@@ -134,6 +136,44 @@ TEST_F(SceneTest, FindsObjectsAndComponents)
     EXPECT_EQ(GetScene().FindIncludingInactive("Canvas/Preview/Button"), button);
     EXPECT_TRUE(GetScene().FindComponents<Recorder>().empty());
     EXPECT_EQ(GetScene().FindComponents<Recorder>(true).size(), 1u);
+}
+
+// A plain name is looked for in the whole hierarchy by both lookups, inactive parts included
+// for the second one (it used to look at the roots only).
+TEST_F(SceneTest, APlainNameIsFoundAnywhereByBothLookups)
+{
+    SceneObject* canvas = GetScene().CreateObject("Canvas");
+    SceneObject* hidden = GetScene().CreateObject("Hidden", canvas);
+    SceneObject* deep = GetScene().CreateObject("Deep", hidden);
+    hidden->SetActive(false);
+    EXPECT_EQ(GetScene().FindIncludingInactive("Deep"), deep);
+    EXPECT_EQ(GetScene().FindIncludingInactive("Hidden"), hidden);
+    EXPECT_EQ(GetScene().Find("Deep"), nullptr);
+    hidden->SetActive(true);
+    EXPECT_EQ(GetScene().Find("Deep"), deep);
+}
+
+TEST_F(SceneTest, AMalformedNameOrPathBreaksTheContract)
+{
+    GetScene().CreateObject("Canvas");
+    for (const char* path : {"", "/Canvas", "Canvas/", "Canvas//Preview"})
+    {
+        SCOPED_TRACE(path);
+        if constexpr (Contract::kAborts)
+        {
+            GTEST_FLAG_SET(death_test_style, "threadsafe");
+            EXPECT_DEATH(
+                GetScene().FindIncludingInactive(path),
+                "Scene::FindIncludingInactive: precondition failed: IsWellFormedPath\\(nameOrPath\\)");
+        }
+        else
+        {
+            EXPECT_EQ(GetScene().FindIncludingInactive(path), nullptr);
+            EXPECT_TRUE(Logs().Has(LogLevel::Error,
+                                   "[Contract] Scene::FindIncludingInactive: precondition failed: "
+                                   "IsWellFormedPath(nameOrPath)"));
+        }
+    }
 }
 
 TEST_F(SceneTest, ChangeSceneKeepsPersistentObjects)

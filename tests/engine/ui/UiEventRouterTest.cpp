@@ -175,3 +175,54 @@ TEST_F(UiEventRouterTest, AReceiverThatDestroysItsElementEndsTheGestureSafely)
     Tap(50, 50);
     EXPECT_FALSE(mRouter->IsPointerOverUi());
 }
+
+namespace {
+
+class ClickCounts : public Behaviour, public PointerClickReceiver
+{
+public:
+    std::vector<int> counts;
+    void OnPointerClick(PointerData& data) override { counts.push_back(data.clickCount); }
+};
+
+}  // namespace
+
+// Presses close in time and place on one element count up; anything else starts again at 1.
+TEST_F(UiEventRouterTest, PressesCloseInTimeAndPlaceCountUp)
+{
+    auto* wide = Element("Wide", nullptr, 0, 0, 400, 100)->AddComponent<ClickCounts>();
+    auto* other = Element("Other", nullptr, 0, 200, 100, 100)->AddComponent<ClickCounts>();
+    struct Press
+    {
+        Vector2 at;
+        double pauseBefore;  // seconds of clock time before the press
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Press> taps;
+        std::vector<int> wide;
+        std::vector<int> other;
+    };
+    const Case cases[] = {
+        {"a double click", {{{50, 50}, 0}, {{52, 50}, 0}}, {1, 2}, {}},
+        {"a triple click", {{{50, 50}, 0}, {{50, 50}, 0}, {{50, 52}, 0}}, {1, 2, 3}, {}},
+        {"too slow", {{{50, 50}, 0}, {{50, 50}, 0.5}}, {1, 1}, {}},
+        {"too far apart on one element", {{{50, 50}, 0}, {{300, 50}, 0}}, {1, 1}, {}},
+        {"on another element", {{{50, 50}, 0}, {{50, 250}, 0}, {{50, 50}, 0}}, {1, 1}, {1}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        wide->counts.clear();
+        other->counts.clear();
+        RunSeconds(1.0);  // nothing left over from the case before
+        for (const Press& tap : c.taps)
+        {
+            RunSeconds(tap.pauseBefore);
+            Tap(tap.at.x, tap.at.y);
+        }
+        EXPECT_EQ(wide->counts, c.wide);
+        EXPECT_EQ(other->counts, c.other);
+    }
+}

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/runtime/Contract.h"
 #include "engine/runtime/Input.h"
+#include "engine/runtime/Log.h"
 #include "engine/runtime/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -97,4 +99,26 @@ TEST_F(ModuleSceneTest, TheAlertPanelOpensTakesATapOnItsButtonAndClosesBeforeThe
     EXPECT_EQ(ran, (std::vector<std::string>{"delete"}));
     // Closed, the panel no longer takes taps.
     EXPECT_EQ(UiRaycaster::CastTop(GetScene(), centre), nullptr);
+}
+
+// A typo in one of the builder's paths used to be an anonymous crash when it was dereferenced.
+TEST_F(ModuleSceneTest, APathThatNamesNothingBreaksTheBuildersContract)
+{
+    const char* typo = "CardboardRoot/CameraRigCurved/Haed";
+    if constexpr (Contract::kAborts)
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_DEATH(ModuleScene::Require(GetScene(), typo),
+                     "ModuleScene::Require: precondition failed: an object exists at "
+                     "CardboardRoot/CameraRigCurved/Haed");
+    }
+    else
+    {
+        EXPECT_EQ(ModuleScene::Require(GetScene(), typo), nullptr);
+        EXPECT_TRUE(
+            Logs().Has(LogLevel::Error, std::string("[Contract] ModuleScene::Require: precondition failed: "
+                                                    "an object exists at ") +
+                                            typo));
+    }
+    EXPECT_NE(ModuleScene::Require(GetScene(), ModuleScene::PathHead), nullptr);
 }

@@ -1,9 +1,11 @@
 #include "engine/runtime/Runtime.h"
 
-#include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/graphics/Material.h"
 #include "engine/net/NetworkSession.h"
+#include "engine/runtime/Contract.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/Asset.h"
 #include "engine/tween/Tween.h"
@@ -18,8 +20,10 @@ std::atomic<Runtime*> gCurrentRuntime{nullptr};
 
 Runtime::Runtime() : mNetwork(nullptr, &Runtime::DeleteNetwork)
 {
-    [[maybe_unused]] Runtime* previous = gCurrentRuntime.exchange(this);
-    assert(previous == nullptr && "Runtime: only one runtime is current at a time");
+    Runtime* previous = nullptr;
+    // A second runtime while one lives would mix two players' state: it stays out of reach.
+    bool noOtherRuntime = gCurrentRuntime.compare_exchange_strong(previous, this);
+    QUORVANE_CHECK(noOtherRuntime);
 }
 
 Runtime::~Runtime()
@@ -44,15 +48,27 @@ Runtime* Runtime::Current() { return gCurrentRuntime.load(); }
 Runtime& Runtime::Get()
 {
     Runtime* runtime = gCurrentRuntime.load();
-    assert(runtime != nullptr && "Runtime::Get: no player or runtime is running");
+    if (runtime == nullptr)
+    {
+        // No safe default to hand back: this stops in every build.
+        std::string line = Contract::Message(__PRETTY_FUNCTION__, "a player or runtime is running");
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+        std::abort();
+    }
     return *runtime;
 }
 
 void Runtime::ReportMissing(const char* facility)
 {
-    Log::Error(std::string("[Runtime] ") + facility +
-               " was changed with no player running; the change is lost");
-    assert(false && "Runtime: a facility was changed with no player or runtime running");
+    std::string line = std::string("[Runtime] ") + facility + " was changed with no player running; the change is lost";
+    if constexpr (Contract::kAborts)
+    {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+        std::abort();
+    }
+    Log::Error(line);
 }
 
 NetworkSession& Runtime::GetNetwork()

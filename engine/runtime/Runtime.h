@@ -42,9 +42,14 @@ public:
 
     // The current runtime, or none.
     static Runtime* Current();
-    // The current runtime; using a facility that keeps state with no runtime is a caller's fault.
+    // The current runtime, for callers that cannot go on without one (the network session): with
+    // none there is no safe default, so this stops in every build.
     static Runtime& Get();
-    // Reports a facility changed with no runtime: stops a test build, logs an error in release.
+    // Reports a change to a facility made with no runtime, which would otherwise be lost unseen.
+    // Reading a facility without one is fine (it gives the defaults); only changes come here.
+    // Like a broken precondition it follows QUORVANE_CONTRACTS: with "abort" (test builds) it
+    // stops with "[Runtime] <facility> was changed with no player running; the change is lost";
+    // with "log" (release) it logs that line as an error and the caller drops the change.
     static void ReportMissing(const char* facility);
 
     TimeState& GetTime() { return mTime; }

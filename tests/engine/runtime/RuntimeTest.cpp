@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/android/DesktopJavaBridge.h"
 #include "engine/graphics/Environment.h"
@@ -10,10 +12,12 @@
 #include "engine/net/NetworkSession.h"
 #include "engine/net/WebRequest.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Contract.h"
 #include "engine/runtime/PackagedResources.h"
 #include "engine/runtime/Player.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/UiEventRouter.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHttpServer.h"
 
@@ -158,14 +162,69 @@ TEST(RuntimeTest, WithoutAPlayerFacilitiesReadTheirDefaults)
     EXPECT_NE(request->GetError().find("No player is running"), std::string::npos);
 }
 
-TEST(RuntimeDeathTest, ChangingAFacilityWithoutAPlayerStopsATestBuild)
+// A change made with no runtime would be lost unseen: test builds stop, release logs it.
+TEST(RuntimeDeathTest, ChangingAFacilityWithoutAPlayerIsReported)
 {
-#ifdef NDEBUG
-    GTEST_SKIP() << "a release build logs the lost change instead";
-#endif
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(Screen::SetSize(10, 10), "no player or runtime running");
-    EXPECT_DEATH(Input::Feed({}), "no player or runtime running");
+    ASSERT_EQ(Runtime::Current(), nullptr);
+    const struct
+    {
+        const char* facility;
+        std::function<void()> change;
+    } cases[] = {
+        {"Screen", [] { Screen::SetSize(10, 10); }},
+        {"Input", [] { Input::Feed({}); }},
+        {"JavaBridge", [] {
+             DesktopJavaBridge bridge;
+             JavaBridge::SetCurrent(&bridge);
+         }},
+        {"TaskScheduler", [] {
+             TaskScheduler scheduler;
+             TaskScheduler::SetCurrent(&scheduler);
+         }},
+        {"Environment", [] { Environment::SetSkybox(std::make_shared<Material>(nullptr, "Sky")); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.facility);
+        std::string line = std::string("[Runtime] ") + c.facility + " was changed with no player running; the change is lost";
+        if constexpr (Contract::kAborts)
+        {
+            GTEST_FLAG_SET(death_test_style, "threadsafe");
+            EXPECT_DEATH(c.change(), "\\[Runtime\\] " + std::string(c.facility) + " was changed with no player running");
+        }
+        else
+        {
+            Testing::LogCapture logs;
+            c.change();
+            EXPECT_TRUE(logs.Has(LogLevel::Error, line));
+        }
+    }
+    // Reads stay quiet and give the defaults.
+    EXPECT_EQ(Screen::GetWidth(), ScreenState{}.width);
+    EXPECT_EQ(Input::GetTouchCount(), 0);
+    EXPECT_EQ(JavaBridge::Current(), nullptr);
+    EXPECT_EQ(TaskScheduler::Current(), nullptr);
+    EXPECT_EQ(Environment::GetSkybox(), nullptr);
+}
+
+TEST(RuntimeDeathTest, ASecondRuntimeWhileOneLivesBreaksItsContract)
+{
+    Runtime first;
+    if constexpr (Contract::kAborts)
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_DEATH(Runtime second, "Runtime::Runtime: precondition failed: noOtherRuntime");
+    }
+    else
+    {
+        Testing::LogCapture logs;
+        {
+            Runtime second;
+            EXPECT_EQ(Runtime::Current(), &first);  // the second stays out of reach
+        }
+        EXPECT_EQ(Runtime::Current(), &first);
+        EXPECT_TRUE(logs.Has(LogLevel::Error, "[Contract] Runtime::Runtime: precondition failed: noOtherRuntime"));
+    }
 }
 
 TEST(RuntimeTest, ARuntimeOfItsOwnServesATestWithoutAPlayer)

@@ -36,8 +36,6 @@ protected:
     ~WebDownloadTest() override
     {
         AssetDecoding::SetTextureDecoder(nullptr);
-        NetworkSession::Instance().AbortAll();
-        NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(0));
     }
 
     static void Wait(const WebDownload& download)
@@ -71,7 +69,12 @@ TEST_F(WebDownloadTest, DownloadsFromServersFileUrlsAndPlainPaths)
     {
         auto download = WebDownload::Start(c.url);
         EXPECT_EQ(download->GetError(), "");
-        EXPECT_EQ(download->GetTexture("early"), nullptr);  // nothing before it is done
+        // Nothing before it is done (a local read may be done already: the worker is quick).
+        if (download->GetTexture("early") != nullptr)
+        {
+            EXPECT_TRUE(download->IsDone()) << c.url;
+            EXPECT_NE(c.url, mServer.BaseUrl() + "/a.jpg");
+        }
         Wait(*download);
         ASSERT_TRUE(download->IsDone()) << c.url;
         EXPECT_EQ(download->GetError(), "") << c.url;

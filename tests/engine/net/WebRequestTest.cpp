@@ -31,11 +31,6 @@ protected:
     // The transfers run in this runtime's session; made first, gone last.
     Runtime mRuntime;
     void SetUp() override { NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(2)); }
-    void TearDown() override
-    {
-        NetworkSession::Instance().AbortAll();
-        NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(0));
-    }
 
     std::filesystem::path TempFile(const std::string& name, const std::string& content)
     {

@@ -33,11 +33,6 @@ protected:
         mFaceShader = Shader::Find("FaceExtraction");
         ASSERT_NE(mFaceShader, nullptr);
     }
-    void TearDown() override
-    {
-        Environment::SetSkybox(nullptr);
-        PanoramaTestFixture::TearDown();
-    }
 
     std::shared_ptr<Material> SixSided() const
     {

@@ -31,11 +31,6 @@ protected:
         mSphere->SetShaderEquirectangular(Shader::Find("EquirectangularOutput"));
         mSphere->SetEyeSkyboxes(mLeft, mRight);
     }
-    void TearDown() override
-    {
-        Environment::SetSkybox(nullptr);
-        PanoramaTestFixture::TearDown();
-    }
 
     // Shows a path and runs until its completion callback; returns the ratio heard (-1: none).
     float Show(const std::string& path)

@@ -62,9 +62,7 @@ protected:
     ~ResourcesManagerTest() override
     {
         Engine::AssetDecoding::SetTextureDecoder(nullptr);
-        Engine::NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(0));
         Engine::PackagedResources::ClearPrefabs();
-        Engine::PackagedResources::UnloadUnusedAssets();
         Engine::Application::SetAssetsPath(mOldAssets);
         Engine::Application::SetPersistentDataPath(mOldData);
         Engine::Application::SetEditor(false);

@@ -8,6 +8,7 @@
 #include "engine/graphics/CameraSkybox.h"
 #include "engine/graphics/Environment.h"
 #include "engine/graphics/FullScreenPass.h"
+#include "engine/graphics/GLErrorCheck.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/InterfaceRenderer.h"
 #include "engine/graphics/Material.h"
@@ -148,6 +149,9 @@ void Camera::Render(RenderTexture* target)
     {
         return;
     }
+    // A copy: a listener may rename or destroy the camera's object while it draws.
+    const std::string name = GetSceneObject().GetName();
+    GLErrorCheck check("Camera::Render", name);
     RenderTexture* previous = RenderTexture::GetActive();
     RenderTexture::SetActive(target != nullptr ? target : mTarget.get());
     int width = 0;

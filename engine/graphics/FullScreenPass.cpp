@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include "engine/graphics/GLErrorCheck.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderTexture.h"
@@ -38,6 +39,7 @@ bool FullScreenPass::Draw(Texture* source, RenderTexture* target, Material* mate
     {
         return false;
     }
+    GLErrorCheck check("FullScreenPass::Draw", material != nullptr ? std::string_view(material->GetName()) : "Copy");
     RenderTexture::SetActive(target);
     int width = 0;
     int height = 0;
@@ -78,6 +80,7 @@ bool FullScreenPass::DrawSky(const Material& material, Quaternion viewRotation, 
     {
         return false;
     }
+    GLErrorCheck check("FullScreenPass::DrawSky", material.GetName());
     // The target first: making its storage binds textures, which must not undo the material's.
     int width = 0;
     int height = 0;
@@ -110,6 +113,7 @@ void FullScreenPass::Clear(float r, float g, float b, float a)
     {
         return;
     }
+    GLErrorCheck check("FullScreenPass::Clear");
     int width = 0;
     int height = 0;
     device->BindActiveTarget(width, height);

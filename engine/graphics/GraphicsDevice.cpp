@@ -98,13 +98,24 @@ std::string GraphicsDevice::TakeErrors()
     {
         return errors;
     }
+    errors.swap(gDevice->mPassErrors);
+    std::string queued;
     for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
     {
         char text[32];
-        std::snprintf(text, sizeof text, "%s0x%04x", errors.empty() ? "" : " ", error);
-        errors += text;
+        std::snprintf(text, sizeof text, "%s0x%04x", queued.empty() ? "" : " ", error);
+        queued += text;
+    }
+    if (!queued.empty())
+    {
+        errors += (errors.empty() ? "" : "; ") + queued;
     }
     return errors;
+}
+
+void GraphicsDevice::RecordPassError(const std::string& finding)
+{
+    mPassErrors += (mPassErrors.empty() ? "" : "; ") + finding;
 }
 
 void GraphicsDevice::Finish()

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/runtime/Contract.h"
 #include "engine/scene/Ref.h"
 
 namespace Quorvane::Engine {
@@ -23,7 +24,9 @@ public:
     static GraphicsDevice* Get();
     // True while a device exists and its context is current on this thread.
     static bool IsAlive();
-    // Drains the GL error queue; empty text when there was no error.
+    // The GL errors since the last call, empty text when there was none: those the pass checks
+    // found (each named after its pass, see GLErrorCheck), then what is still queued, unnamed;
+    // entries are separated by "; ".
     static std::string TakeErrors();
     // Waits until the device has done everything asked of it (for measurements).
     static void Finish();
@@ -50,6 +53,11 @@ public:
 
     // An empty vertex array for the full-screen triangle (positions come from the vertex id).
     unsigned int GetFullScreenVertexArray() const { return mFullScreenVertexArray; }
+    // Whether each pass looks at the GL error queue (GLErrorCheck), and what the checks found.
+    bool ChecksPasses() const { return mPassChecks; }
+    void SetPassChecks(bool enabled) { mPassChecks = enabled; }
+    void RecordPassError(const std::string& finding);
+
     // 1 x 1 textures sampled in place of a missing texture.
     Texture2D& GetBlackTexture() { return *mBlack; }
     Texture2D& GetWhiteTexture() { return *mWhite; }
@@ -75,6 +83,8 @@ private:
     std::shared_ptr<Texture2D> mBlack;
     std::shared_ptr<Texture2D> mWhite;
     Ref<RenderTexture> mActiveTarget;
+    bool mPassChecks = Contract::kAborts;
+    std::string mPassErrors;
 };
 
 }  // namespace Quorvane::Engine

@@ -2,8 +2,10 @@
 
 #include <GLES3/gl3.h>
 
+#include "engine/graphics/GLErrorCheck.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/Material.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
 namespace Quorvane::Engine {
@@ -17,7 +19,12 @@ void PlaneRenderer::Draw(const Matrix4x4& worldToClip) const
 {
     std::shared_ptr<Material> material = GetSharedMaterial();
     GraphicsDevice* device = GraphicsDevice::Get();
-    if (material == nullptr || device == nullptr || !material->Bind())
+    if (material == nullptr || device == nullptr)
+    {
+        return;
+    }
+    GLErrorCheck check("PlaneRenderer::Draw", GetSceneObject().GetName());
+    if (!material->Bind())
     {
         return;
     }

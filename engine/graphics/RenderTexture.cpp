@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/graphics/GLErrorCheck.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/runtime/Log.h"
 
@@ -46,6 +47,7 @@ bool RenderTexture::Create()
                    std::to_string(GetHeight()) + " exceeds the device limit " + std::to_string(edge));
         return false;
     }
+    GLErrorCheck check("RenderTexture::Create", GetName());
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     mTexture = GLTexture::Create();

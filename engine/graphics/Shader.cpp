@@ -128,22 +128,35 @@ bool IncludeName(const std::string& line, std::string& name, bool& malformed)
     return true;
 }
 
-bool ResolveAt(const std::string& source, const std::string& folder, int depth, std::string& out,
-               std::string* error)
+// Calls `visit(line, number)` for each line of a source text (numbered from 1) until it says stop;
+// false when it did.
+template <typename Visit>
+bool EachLine(const std::string& source, Visit visit)
 {
     std::istringstream lines(source);
     std::string line;
     int number = 0;
     while (std::getline(lines, line))
     {
-        ++number;
+        if (!visit(line, ++number))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ResolveAt(const std::string& source, const std::string& folder, int depth, std::string& out,
+               std::string* error)
+{
+    return EachLine(source, [&](const std::string& line, int number) {
         std::string name;
         bool malformed = false;
         if (!IncludeName(line, name, malformed))
         {
             out += line;
             out += '\n';
-            continue;
+            return true;
         }
         if (malformed || depth >= kMaxIncludeDepth)
         {
@@ -165,8 +178,8 @@ bool ResolveAt(const std::string& source, const std::string& folder, int depth, 
         }
         // Compiler messages after the included text count the including file's lines again.
         out += "#line " + std::to_string(number + 1) + "\n";
-    }
-    return true;
+        return true;
+    });
 }
 
 }  // namespace
@@ -181,16 +194,11 @@ bool Shader::ResolveIncludes(const std::string& source, const std::string& inclu
 bool Shader::ParseProperties(const std::string& source, std::vector<ShaderProperty>& properties,
                              std::string* error)
 {
-    std::istringstream lines(source);
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line))
-    {
-        ++number;
+    return EachLine(source, [&](const std::string& line, int number) {
         std::size_t at = line.find(kDeclaration);
         if (at == std::string::npos)
         {
-            continue;
+            return true;
         }
         std::istringstream words(line.substr(at + kDeclaration.size()));
         std::string typeWord;
@@ -202,8 +210,8 @@ bool Shader::ParseProperties(const std::string& source, std::vector<ShaderProper
             return false;
         }
         properties.push_back(std::move(property));
-    }
-    return true;
+        return true;
+    });
 }
 
 std::shared_ptr<Shader> Shader::FromSource(const std::string& name, const std::string& source,

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/graphics/GLErrorCheck.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/GraphicsStats.h"
 #include "engine/graphics/ImageCodec.h"
@@ -164,6 +165,7 @@ bool Texture2D::DownloadFromGpu(std::uint8_t* destination)
     {
         return false;
     }
+    GLErrorCheck check("Texture2D::DownloadFromGpu", GetName());
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     GLFramebuffer framebuffer = GLFramebuffer::Create();
@@ -282,6 +284,7 @@ void Texture2D::Upload(bool updateMipmaps)
     {
         return;
     }
+    GLErrorCheck check("Texture2D::Apply", GetName());
     if (mTexture.IsEmpty())
     {
         mTexture = GLTexture::Create();
@@ -490,6 +493,7 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY)
     {
         return;
     }
+    GLErrorCheck check("Texture2D::ReadPixels", GetName());
     int targetWidth = 0;
     int targetHeight = 0;
     device->BindActiveTarget(targetWidth, targetHeight);

@@ -2,8 +2,10 @@
 // The frame loop. One Step is one frame, always in this order: deliver the host calls that arrived
 // since the last frame; sample input; Start for new behaviours; FixedUpdate once per physics step
 // due by the frame's time; Update; resume tasks whose wait is over; LateUpdate; render; end-of-frame
-// destroys. The clock is injected.
+// destroys. The clock is injected. The player owns the Runtime that every static facility reaches
+// while it runs.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -12,6 +14,7 @@
 
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/FrameRenderer.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/runtime/TaskScheduler.h"
 #include "engine/scene/Scene.h"
 
@@ -30,7 +33,8 @@ public:
     static bool HasCurrent();
 
     Scene& GetScene() { return mScene; }
-    TaskScheduler& GetScheduler() { return mScheduler; }
+    Runtime& GetRuntime() { return mRuntime; }
+    TaskScheduler& GetScheduler() { return mRuntime.GetScheduler(); }
 
     void Step();
     void RunFrames(int frames);
@@ -54,6 +58,10 @@ public:
     void SetFixedStep(double seconds);
     double GetFixedStep() const { return mFixedStep; }
     long long GetFixedStepCount() const { return mFixedSteps; }
+    // Real time a frame may wait for file reads in flight, so that a fixed-step frame is not over
+    // before a local read had a chance to end (default: 250 ms for a fixed-step clock, none for the
+    // wall clock). Spent only while reads are queued or running.
+    void SetFileReadWait(std::chrono::milliseconds wait) { mFileReadWait = wait; }
 
     long long GetFrameCount() const { return mFrame; }
     double GetTime() const { return mNow; }
@@ -68,10 +76,12 @@ private:
     void DeliverHostMessages();
     void RunFixedSteps(double now);
 
+    // First member: made before and gone after everything that reaches it.
+    Runtime mRuntime;
     std::unique_ptr<Clock> mClock;
     Scene mScene;
-    TaskScheduler mScheduler;
     FrameRenderer* mRenderer = nullptr;
+    std::chrono::milliseconds mFileReadWait{0};
     long long mFrame = 0;
     double mNow = 0.0;
     double mFixedStep = 0.02;

@@ -12,8 +12,6 @@ namespace Quorvane::Engine {
 
 namespace {
 
-Ref<UiEventRouter> gCurrent;
-
 // A second press on the same element within this many seconds, and within twice the drag
 // threshold of the first, counts as a double click (and so on).
 constexpr double kMultiClickSeconds = 0.3;
@@ -111,21 +109,27 @@ SceneObject* SelectionData::GetSelected() const
 UiEventRouter::UiEventRouter() = default;
 UiEventRouter::~UiEventRouter() = default;
 
-UiEventRouter* UiEventRouter::Current() { return gCurrent.Get(); }
+UiEventRouter* UiEventRouter::Current()
+{
+    Runtime* runtime = Runtime::Current();
+    return runtime != nullptr ? runtime->GetUiRouter().Get() : nullptr;
+}
 
 void UiEventRouter::OnEnable()
 {
-    if (!gCurrent)
+    Runtime* runtime = Runtime::Current();
+    if (runtime != nullptr && !runtime->GetUiRouter())
     {
-        gCurrent = this;
+        runtime->GetUiRouter() = this;
     }
 }
 
 void UiEventRouter::OnDisable()
 {
-    if (gCurrent == this)
+    Runtime* runtime = Runtime::Current();
+    if (runtime != nullptr && runtime->GetUiRouter() == this)
     {
-        gCurrent.Reset();
+        runtime->GetUiRouter().Reset();
     }
 }
 

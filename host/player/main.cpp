@@ -86,7 +86,6 @@ int main(int argc, char** argv)
     }
     Engine::Application::SetSystemLanguage(
         options->language.empty() ? Engine::LocaleLanguage::FromEnvironment() : options->language);
-    Engine::Screen::SetSize(options->width, options->height);
     // The window comes before anything draws: the graphics device adopts its context.
     std::unique_ptr<Host::WindowHost> window;
     if (options->window)
@@ -109,7 +108,6 @@ int main(int argc, char** argv)
     {
         Engine::DesktopJavaBridge bridge;
         bridge.SetCallListener([&output](const Engine::BridgeCall& call) { output.WriteBridgeCall(call); });
-        Engine::JavaBridge::SetCurrent(&bridge);
         {
             std::unique_ptr<Engine::Clock> clock;
             if (window)
@@ -121,6 +119,10 @@ int main(int argc, char** argv)
                 clock = std::make_unique<Engine::FixedClock>(1.0 / options->fps);
             }
             Engine::Player player(std::move(clock));
+            // The player's runtime holds the screen and the current bridge; it forgets both when
+            // it goes.
+            Engine::Screen::SetSize(options->width, options->height);
+            Engine::JavaBridge::SetCurrent(&bridge);
             // The fixed clock runs frames as fast as it can; while transfers are in flight each
             // frame gives the network a few real milliseconds, so a server on this machine answers
             // within the frames a real device would need rather than after a 15 s wait ran out.
@@ -160,7 +162,6 @@ int main(int argc, char** argv)
             bridge.WaitIdle();
         }
         bridge.WaitIdle();
-        Engine::JavaBridge::SetCurrent(nullptr);
     }
     Engine::Log::RemoveSink(sink);
     return status;

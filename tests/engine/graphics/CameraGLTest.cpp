@@ -32,11 +32,7 @@ protected:
         Environment::SetSkybox(mSky);
         mCamera = GetScene().CreateObject("Main Camera")->AddComponent<Camera>();
     }
-    void TearDown() override
-    {
-        Environment::SetSkybox(nullptr);
-        EXPECT_EQ(GraphicsDevice::TakeErrors(), "");
-    }
+    void TearDown() override { EXPECT_EQ(GraphicsDevice::TakeErrors(), ""); }
 
     static Color CentreOf(RenderTexture& target)
     {

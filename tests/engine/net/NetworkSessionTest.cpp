@@ -1,4 +1,5 @@
 #include "engine/net/NetworkSession.h"
+#include "engine/runtime/Runtime.h"
 
 #include <thread>
 
@@ -20,13 +21,9 @@ using Tests::TestReply;
 class NetworkSessionTest : public ::testing::Test
 {
 protected:
+    // The transfers run in this runtime's session; made first, gone last.
+    Runtime mRuntime;
     void SetUp() override { NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(2)); }
-    void TearDown() override
-    {
-        NetworkSession::Instance().AbortAll();
-        NetworkSession::Instance().SetCaFile({});
-        NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(0));
-    }
 
     static std::shared_ptr<WebRequest> Fetch(const std::string& url)
     {

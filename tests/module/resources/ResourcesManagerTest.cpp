@@ -62,9 +62,7 @@ protected:
     ~ResourcesManagerTest() override
     {
         Engine::AssetDecoding::SetTextureDecoder(nullptr);
-        Engine::NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(0));
         Engine::PackagedResources::ClearPrefabs();
-        Engine::PackagedResources::UnloadUnusedAssets();
         Engine::Application::SetAssetsPath(mOldAssets);
         Engine::Application::SetPersistentDataPath(mOldData);
         Engine::Application::SetEditor(false);
@@ -203,7 +201,7 @@ TEST_F(ResourcesManagerTest, AFailedDownloadIsCachedAsNoneAndNeverRetried)
         std::string error;
     } cases[] = {
         {mServer.BaseUrl() + "/missing.png", "HTTP 404 Not Found"},
-        {(mFolder.Path() / "no-such.png").string(), "Couldn't open file"},
+        {(mFolder.Path() / "no-such.png").string(), "No such file or directory"},
     };
     for (const auto& c : cases)
     {

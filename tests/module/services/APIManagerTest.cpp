@@ -93,7 +93,6 @@ protected:
         });
         Api().Initialize(ServerInfo(mServer.BaseUrl()));
     }
-    ~APIManagerTest() override { NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(0)); }
 
     static std::string ServerInfo(const std::string& url)
     {

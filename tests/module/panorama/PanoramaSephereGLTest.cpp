@@ -199,12 +199,13 @@ TEST_F(PanoramaSephereGLTest, EmptyAndMissingPaths)
     EXPECT_EQ(Logs().CountPrefix("[PanoramaManager.OutputPanorama] "), 1);
     EXPECT_EQ(Environment::GetSkybox(), nullptr);
 
-    // An undecodable file is still shown (as the decoder left it), and nothing is logged about it.
+    // An undecodable file is still shown (as the decoder left it), with one warning.
     WriteBytes(PathOf("broken.jpg"), {0xff, 0xd8, 0xff, 0x00});
     Logs().Clear();
     Show(PathOf("broken.jpg"));
     EXPECT_NE(Environment::GetSkybox(), nullptr);
-    EXPECT_EQ(Logs().Lines().size(), 1u);  // the "current path" line
+    EXPECT_EQ(Logs().Lines().size(), 2u);  // the "current path" line and the warning
+    EXPECT_EQ(Logs().CountPrefix("[PanoramaSephere.PreprocessPanoramaData] Picture not decoded: "), 1);
 }
 
 TEST_F(PanoramaSephereGLTest, RewritesSavedPicturesAs4096By2048Jpegs)

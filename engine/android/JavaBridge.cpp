@@ -1,14 +1,26 @@
 #include "engine/android/JavaBridge.h"
 
-#include <atomic>
+#include "engine/runtime/Runtime.h"
 
 namespace Quorvane::Engine {
 
-namespace {
-std::atomic<JavaBridge*> gCurrentBridge{nullptr};
+JavaBridge* JavaBridge::Current()
+{
+    Runtime* runtime = Runtime::Current();
+    return runtime != nullptr ? runtime->GetJavaBridge() : nullptr;
 }
 
-JavaBridge* JavaBridge::Current() { return gCurrentBridge.load(); }
-void JavaBridge::SetCurrent(JavaBridge* bridge) { gCurrentBridge.store(bridge); }
+void JavaBridge::SetCurrent(JavaBridge* bridge)
+{
+    if (Runtime* runtime = Runtime::Current())
+    {
+        runtime->SetJavaBridge(bridge);
+        return;
+    }
+    if (bridge != nullptr)
+    {
+        Runtime::ReportMissing("JavaBridge");
+    }
+}
 
 }  // namespace Quorvane::Engine

@@ -1,7 +1,8 @@
 #pragma once
 // The engine's bridge to the Java side of an Android host: read a static field, call a static
-// method, post work to the interface thread. One bridge is current per process; the desktop
-// implementation records calls, a JNI one talks to a real virtual machine.
+// method, post work to the interface thread. The host owns its bridge and makes it current on the
+// running player (its Runtime) once the player exists; the player forgets it when it goes. The
+// desktop implementation records calls, a JNI one talks to a real virtual machine.
 
 #include <functional>
 #include <string>

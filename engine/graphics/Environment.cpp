@@ -1,23 +1,32 @@
 #include "engine/graphics/Environment.h"
 
 #include "engine/graphics/Material.h"
+#include "engine/runtime/Runtime.h"
 
 namespace Quorvane::Engine {
 
-namespace {
-std::shared_ptr<Material>& Skybox()
-{
-    static std::shared_ptr<Material> skybox;
-    return skybox;
-}
-}  // namespace
-
 std::shared_ptr<Material> Environment::GetSkybox()
 {
-    const std::shared_ptr<Material>& skybox = Skybox();
+    Runtime* runtime = Runtime::Current();
+    if (runtime == nullptr)
+    {
+        return nullptr;
+    }
+    const std::shared_ptr<Material>& skybox = runtime->GetSkybox();
     return skybox != nullptr && !skybox->IsDestroyed() ? skybox : nullptr;
 }
 
-void Environment::SetSkybox(std::shared_ptr<Material> material) { Skybox() = std::move(material); }
+void Environment::SetSkybox(std::shared_ptr<Material> material)
+{
+    if (Runtime* runtime = Runtime::Current())
+    {
+        runtime->GetSkybox() = std::move(material);
+        return;
+    }
+    if (material != nullptr)
+    {
+        Runtime::ReportMissing("Environment");
+    }
+}
 
 }  // namespace Quorvane::Engine

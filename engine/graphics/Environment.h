@@ -1,6 +1,7 @@
 #pragma once
 // The scene's environment: the skybox material drawn by cameras that carry no skybox of their
-// own. Process-wide, like the scene it belongs to; the material is shared with whoever set it.
+// own. The running player's (its Runtime holds it); the material is shared with whoever set it.
+// Without a player there is none.
 
 #include <memory>
 

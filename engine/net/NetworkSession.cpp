@@ -9,6 +9,7 @@
 
 #include "engine/net/WebRequest.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
 
 namespace Quorvane::Engine {
@@ -149,11 +150,7 @@ int NetworkSession::OnTransferInfo(void* user, std::int64_t downloadTotal, std::
     return 0;
 }
 
-NetworkSession& NetworkSession::Instance()
-{
-    static NetworkSession session;
-    return session;
-}
+NetworkSession& NetworkSession::Instance() { return Runtime::Get().GetNetwork(); }
 
 NetworkSession::NetworkSession()
 {
@@ -163,7 +160,7 @@ NetworkSession::NetworkSession()
 
 NetworkSession::~NetworkSession()
 {
-    // Process exit: free the transfers without calling back into objects that may be gone.
+    // The runtime going: free the transfers without calling back into objects that may be gone.
     for (auto& [easy, request] : mActive)
     {
         auto* transfer = static_cast<Transfer*>(request->mTransfer);

@@ -1,8 +1,8 @@
 #pragma once
-// The process-wide transfer engine behind WebRequest: one libcurl multi handle, driven by Poll(),
-// which the frame loop calls once per frame on the main thread. Poll() advances every transfer as
-// far as it can without blocking, then completes the finished ones (state, status, callbacks).
-// The session owns in-flight requests; callbacks therefore run even when the sender let go.
+// The running player's transfer engine behind WebRequest (its Runtime owns it): one libcurl multi
+// handle, driven by Poll(), which the frame loop calls once per frame on the main thread. Poll() advances
+// every transfer as far as it can without blocking, then completes the finished ones (state, status,
+// callbacks). The session owns in-flight requests; callbacks therefore run even when the sender let go.
 
 #include <chrono>
 #include <cstddef>
@@ -15,11 +15,13 @@
 
 namespace Quorvane::Engine {
 
+class Runtime;
 class WebRequest;
 
 class NetworkSession
 {
 public:
+    // The running player's session (made on first use).
     static NetworkSession& Instance();
 
     NetworkSession(const NetworkSession&) = delete;
@@ -47,6 +49,7 @@ public:
 
 private:
     friend class WebRequest;
+    friend class Runtime;
 
     NetworkSession();
     ~NetworkSession();

@@ -2,6 +2,8 @@
 // A download of one URL for the resource loaders: http(s), file URLs and plain absolute paths
 // (local thumbnails and photos). It is an asynchronous operation polled once per frame; when
 // done it holds the bytes or the error text, and it decodes them into a texture once, on request.
+// Local files go through the runtime's file reader, so only regular files are read and a FIFO or
+// a device never blocks a frame.
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +12,7 @@
 
 #include "engine/net/WebRequest.h"
 #include "engine/runtime/AsyncOperation.h"
+#include "engine/runtime/FileReader.h"
 #include "engine/scene/Asset.h"
 
 namespace Quorvane::Engine {
@@ -21,14 +24,16 @@ public:
     static std::shared_ptr<WebDownload> Start(const std::string& url);
 
     explicit WebDownload(std::shared_ptr<WebRequest> request);
+    // A local file read by the file reader.
+    WebDownload(std::string url, std::shared_ptr<FileRead> read);
 
-    bool IsDone() const override { return mRequest->IsDone(); }
-    float GetProgress() const override { return mRequest->GetProgress(); }
+    bool IsDone() const override;
+    float GetProgress() const override;
     // Empty while running and after a download that succeeded; otherwise why it failed
     // (including "HTTP 404 Not Found" for an answer that is an error).
     std::string GetError() const;
     std::span<const std::uint8_t> GetBytes() const;
-    const std::string& GetUrl() const { return mRequest->GetUrl(); }
+    const std::string& GetUrl() const { return mRequest ? mRequest->GetUrl() : mUrl; }
 
     // The downloaded picture as a texture, decoded on the first call and the same object after.
     // Null before the download is done and after it failed; bytes that are no picture give an
@@ -39,7 +44,13 @@ public:
     int GetDecodeCount() const { return mDecodeCount; }
 
 private:
+    // The local read's outcome, taken once it is done; null before.
+    const FileReadResult* ReadResult() const;
+
     std::shared_ptr<WebRequest> mRequest;
+    std::string mUrl;
+    mutable std::shared_ptr<FileRead> mRead;
+    mutable std::unique_ptr<FileReadResult> mReadResult;
     std::shared_ptr<Asset> mTexture;
     int mDecodeLimit = 0;
     bool mDecoded = false;

@@ -7,6 +7,7 @@
 #include "engine/net/HttpStatus.h"
 #include "engine/net/NetworkSession.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/Runtime.h"
 
 namespace Quorvane::Engine {
 
@@ -89,6 +90,11 @@ void WebRequest::Send()
     {
         return;
     }
+    if (Runtime::Current() == nullptr)
+    {
+        Finish(WebRequestState::Failed, 0, "No player is running to send the request");
+        return;
+    }
     mState = WebRequestState::InProgress;
     if (!mRefusal.empty())
     {
@@ -100,7 +106,7 @@ void WebRequest::Send()
 
 void WebRequest::Abort()
 {
-    if (mState == WebRequestState::InProgress)
+    if (mState == WebRequestState::InProgress && Runtime::Current() != nullptr)
     {
         NetworkSession::Instance().Abort(*this);
     }

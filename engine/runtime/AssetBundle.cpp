@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "engine/runtime/AssetDecoding.h"
+#include "engine/runtime/FileReader.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 
@@ -84,6 +85,14 @@ AssetBundle::AssetBundle(std::string name, Entries entries)
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& file, std::string* error)
 {
+    // This read runs on the frame: a FIFO or a device in the data folder must not stall it.
+    std::string kind;
+    std::error_code ignored;
+    if (std::filesystem::exists(file, ignored) && !FileReader::IsRegularFile(file, &kind))
+    {
+        SetError(error, kind);
+        return nullptr;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in)
     {

@@ -13,6 +13,8 @@ public:
     virtual ~Clock() = default;
     // Clock time in seconds for the frame about to start; called once per frame.
     virtual double NextFrameTime() = 0;
+    // True when a frame lasts a fixed step whatever the wall clock does.
+    virtual bool IsFixedStep() const { return false; }
 };
 
 class FixedClock : public Clock
@@ -26,6 +28,7 @@ public:
         return static_cast<double>(mFrames) * mStep;
     }
     double GetStep() const { return mStep; }
+    bool IsFixedStep() const override { return true; }
 
 private:
     double mStep;

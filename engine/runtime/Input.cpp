@@ -2,7 +2,29 @@
 
 #include <algorithm>
 
+#include "engine/runtime/Runtime.h"
+
 namespace Quorvane::Engine {
+
+const InputState& Input::Read()
+{
+    static const InputState none{};
+    Runtime* runtime = Runtime::Current();
+    return runtime != nullptr ? runtime->GetInput() : none;
+}
+
+InputState& Input::Write()
+{
+    if (Runtime* runtime = Runtime::Current())
+    {
+        return runtime->GetInput();
+    }
+    Runtime::ReportMissing("Input");
+    // Somewhere for the lost change to go; nothing reads it.
+    static InputState discarded;
+    discarded = {};
+    return discarded;
+}
 
 Touch Input::GetTouch(int index)
 {
@@ -10,56 +32,54 @@ Touch Input::GetTouch(int index)
     {
         return {};
     }
-    return sCurrent.touches[static_cast<std::size_t>(index)];
+    return Read().current.touches[static_cast<std::size_t>(index)];
 }
 
 bool Input::GetKeyDown(KeyCode key)
 {
-    return std::find(sCurrent.keysDown.begin(), sCurrent.keysDown.end(), key) != sCurrent.keysDown.end();
+    const std::vector<KeyCode>& keys = Read().current.keysDown;
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 void Input::Feed(const InputFrame& frame)
 {
+    InputState& state = Write();
+    InputFrame& pending = state.pending;
     for (const Touch& touch : frame.touches)
     {
-        sPending.touches.push_back(touch);
+        pending.touches.push_back(touch);
     }
     if (frame.hasMousePosition || frame.mouseDown || frame.mouseHeld || frame.mouseUp)
     {
-        sMousePresent = true;
+        state.mousePresent = true;
     }
     if (frame.hasMousePosition)
     {
-        sPending.hasMousePosition = true;
-        sPending.mousePosition = frame.mousePosition;
+        pending.hasMousePosition = true;
+        pending.mousePosition = frame.mousePosition;
     }
-    sPending.mouseDown = sPending.mouseDown || frame.mouseDown;
-    sPending.mouseHeld = sPending.mouseHeld || frame.mouseHeld || frame.mouseDown;
-    sPending.mouseUp = sPending.mouseUp || frame.mouseUp;
-    sPending.keysDown.insert(sPending.keysDown.end(), frame.keysDown.begin(), frame.keysDown.end());
-    sPending.scrollDelta += frame.scrollDelta;
+    pending.mouseDown = pending.mouseDown || frame.mouseDown;
+    pending.mouseHeld = pending.mouseHeld || frame.mouseHeld || frame.mouseDown;
+    pending.mouseUp = pending.mouseUp || frame.mouseUp;
+    pending.keysDown.insert(pending.keysDown.end(), frame.keysDown.begin(), frame.keysDown.end());
+    pending.scrollDelta += frame.scrollDelta;
 }
 
-void Input::Reset()
-{
-    sCurrent = {};
-    sPending = {};
-    sMousePosition = {};
-    sMousePresent = false;
-}
+void Input::Reset() { Write() = InputState{}; }
 
 void Input::BeginFrame()
 {
-    sCurrent = sPending;
-    sPending = {};
-    if (sCurrent.hasMousePosition)
+    InputState& state = Write();
+    state.current = state.pending;
+    state.pending = {};
+    if (state.current.hasMousePosition)
     {
-        sMousePosition = sCurrent.mousePosition;
+        state.mousePosition = state.current.mousePosition;
     }
-    else if (!sCurrent.touches.empty())
+    else if (!state.current.touches.empty())
     {
         // A touch screen reports the first finger as the pointer.
-        sMousePosition = sCurrent.touches.front().position;
+        state.mousePosition = state.current.touches.front().position;
     }
 }
 

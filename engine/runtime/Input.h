@@ -1,6 +1,6 @@
 #pragma once
 // Touches, the mouse and keys as sampled at the start of the frame. The host feeds the next
-// frame's input; the frame loop makes it current.
+// frame's input; the frame loop makes it current. The state is the running player's (its Runtime).
 
 #include <vector>
 
@@ -43,35 +43,42 @@ struct InputFrame
     float scrollDelta = 0.0f;
 };
 
+// What the input facility holds for one runtime.
+struct InputState
+{
+    InputFrame current;
+    InputFrame pending;
+    Vector2 mousePosition;
+    bool mousePresent = false;
+};
+
 class Input
 {
 public:
-    static int GetTouchCount() { return static_cast<int>(Current().touches.size()); }
+    static int GetTouchCount() { return static_cast<int>(Read().current.touches.size()); }
     static Touch GetTouch(int index);
-    static Vector2 GetMousePosition() { return sMousePosition; }
+    static Vector2 GetMousePosition() { return Read().mousePosition; }
     // Button 0 is the primary button, the only one the host simulates.
-    static bool GetMouseButton(int button) { return button == 0 && Current().mouseHeld; }
-    static bool GetMouseButtonDown(int button) { return button == 0 && Current().mouseDown; }
-    static bool GetMouseButtonUp(int button) { return button == 0 && Current().mouseUp; }
+    static bool GetMouseButton(int button) { return button == 0 && Read().current.mouseHeld; }
+    static bool GetMouseButtonDown(int button) { return button == 0 && Read().current.mouseDown; }
+    static bool GetMouseButtonUp(int button) { return button == 0 && Read().current.mouseUp; }
     static bool GetKeyDown(KeyCode key);
-    static float GetScrollDelta() { return Current().scrollDelta; }
+    static float GetScrollDelta() { return Read().current.scrollDelta; }
     static bool IsTouchSupported() { return true; }
     // True once the host has reported a mouse (a position or a button); touches alone never set it.
-    static bool IsMousePresent() { return sMousePresent; }
+    static bool IsMousePresent() { return Read().mousePresent; }
 
     // Host side: merges into the input of the next frame.
     static void Feed(const InputFrame& frame);
-    // Forgets all input, the mouse's presence included (a new run or a test).
+    // Forgets all input, the mouse's presence included.
     static void Reset();
     // Frame loop: the fed input becomes current; nothing fed means no touches and no presses.
     static void BeginFrame();
 
 private:
-    static InputFrame& Current() { return sCurrent; }
-    static inline InputFrame sCurrent{};
-    static inline InputFrame sPending{};
-    static inline Vector2 sMousePosition{};
-    static inline bool sMousePresent = false;
+    // The running player's input; with no player, reads give no input.
+    static const InputState& Read();
+    static InputState& Write();
 };
 
 }  // namespace Quorvane::Engine

@@ -7,6 +7,7 @@
 
 #include "engine/runtime/Application.h"
 #include "engine/runtime/AssetDecoding.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
 
 namespace Quorvane::Engine {
@@ -47,8 +48,14 @@ std::map<std::string, std::shared_ptr<Prefab>>& PackagedResources::Prefabs()
 
 std::map<std::string, std::shared_ptr<Asset>>& PackagedResources::Loaded()
 {
-    static std::map<std::string, std::shared_ptr<Asset>> loaded;
-    return loaded;
+    if (Runtime* runtime = Runtime::Current())
+    {
+        return runtime->GetLoadedResources();
+    }
+    // No player: every load is a fresh one.
+    static std::map<std::string, std::shared_ptr<Asset>> none;
+    none.clear();
+    return none;
 }
 
 void PackagedResources::RegisterPrefab(const std::string& path, Prefab::Factory factory)

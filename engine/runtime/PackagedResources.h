@@ -47,6 +47,7 @@ private:
     // The file for a path, or empty; rejects paths that would leave the folder.
     static std::string FindFile(const std::string& path);
     static std::map<std::string, std::shared_ptr<Prefab>>& Prefabs();
+    // The files loaded so far, kept by the running player (its Runtime).
     static std::map<std::string, std::shared_ptr<Asset>>& Loaded();
 };
 

@@ -10,34 +10,34 @@
 
 namespace Quorvane::Engine {
 
-namespace {
-Player* gCurrentPlayer = nullptr;
-}
-
 Player::Player(std::unique_ptr<Clock> clock) : mClock(std::move(clock))
 {
-    assert(gCurrentPlayer == nullptr && "Player: only one player runs at a time");
-    gCurrentPlayer = this;
-    TaskScheduler::SetCurrent(&mScheduler);
-    Time::BeginFrame(0.0, 0.0f, 0);
+    mRuntime.SetPlayer(this);
+    if (mClock->IsFixedStep())
+    {
+        mFileReadWait = std::chrono::milliseconds(250);
+    }
 }
 
 Player::~Player()
 {
+    // The scene goes first, stopping its tasks; the runtime then drops what is left untouched.
     mScene.Clear();
-    NetworkSession::Instance().DiscardAll();
-    TweenEngine::Clear();
-    TaskScheduler::SetCurrent(nullptr);
-    gCurrentPlayer = nullptr;
+    mRuntime.SetPlayer(nullptr);
 }
 
 Player& Player::Current()
 {
-    assert(gCurrentPlayer != nullptr && "Player::Current: no player is running");
-    return *gCurrentPlayer;
+    Runtime* runtime = Runtime::Current();
+    assert(runtime != nullptr && runtime->GetPlayer() != nullptr && "Player::Current: no player is running");
+    return *runtime->GetPlayer();
 }
 
-bool Player::HasCurrent() { return gCurrentPlayer != nullptr; }
+bool Player::HasCurrent()
+{
+    Runtime* runtime = Runtime::Current();
+    return runtime != nullptr && runtime->GetPlayer() != nullptr;
+}
 
 void Player::Step()
 {
@@ -49,11 +49,19 @@ void Player::Step()
 
     DeliverHostMessages();
     Input::BeginFrame();
-    NetworkSession::Instance().Poll();
+    if (mRuntime.HasNetwork())
+    {
+        mRuntime.GetNetwork().Poll();
+    }
+    if (mFileReadWait.count() > 0 && mRuntime.GetFileReader().HasWorker())
+    {
+        mRuntime.GetFileReader().WaitIdle(mFileReadWait);
+    }
+    mRuntime.GetFileReader().PublishFinished();
     mScene.RunStarts();
     mScene.RunUpdates();
     TweenEngine::Update(delta);
-    mScheduler.RunPass(now);
+    mRuntime.GetScheduler().RunPass(now);
     mScene.RunLateUpdates();
     if (mRenderer != nullptr)
     {

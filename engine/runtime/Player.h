@@ -1,8 +1,10 @@
 #pragma once
 // The frame loop. One Step is one frame, always in this order: deliver the host calls that arrived
 // since the last frame; sample input; Start for new behaviours; Update; resume tasks whose wait is
-// over; LateUpdate; render; end-of-frame destroys. The clock is injected.
+// over; LateUpdate; render; end-of-frame destroys. The clock is injected. The player owns the
+// Runtime that every static facility reaches while it runs.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -11,6 +13,7 @@
 
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/FrameRenderer.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/runtime/TaskScheduler.h"
 #include "engine/scene/Scene.h"
 
@@ -29,7 +32,8 @@ public:
     static bool HasCurrent();
 
     Scene& GetScene() { return mScene; }
-    TaskScheduler& GetScheduler() { return mScheduler; }
+    Runtime& GetRuntime() { return mRuntime; }
+    TaskScheduler& GetScheduler() { return mRuntime.GetScheduler(); }
 
     void Step();
     void RunFrames(int frames);
@@ -47,6 +51,11 @@ public:
     void SetRenderer(FrameRenderer* renderer) { mRenderer = renderer; }
     FrameRenderer* GetRenderer() const { return mRenderer; }
 
+    // Real time a frame may wait for file reads in flight, so that a fixed-step frame is not over
+    // before a local read had a chance to end (default: 250 ms for a fixed-step clock, none for the
+    // wall clock). Spent only while reads are queued or running.
+    void SetFileReadWait(std::chrono::milliseconds wait) { mFileReadWait = wait; }
+
     long long GetFrameCount() const { return mFrame; }
     double GetTime() const { return mNow; }
 
@@ -59,10 +68,12 @@ private:
     };
     void DeliverHostMessages();
 
+    // First member: made before and gone after everything that reaches it.
+    Runtime mRuntime;
     std::unique_ptr<Clock> mClock;
     Scene mScene;
-    TaskScheduler mScheduler;
     FrameRenderer* mRenderer = nullptr;
+    std::chrono::milliseconds mFileReadWait{0};
     long long mFrame = 0;
     double mNow = 0.0;
     std::mutex mHostMutex;

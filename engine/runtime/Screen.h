@@ -1,6 +1,7 @@
 #pragma once
 // The screen: size in pixels, density, orientation with the four auto-rotation permissions and
-// the full-screen flag. The host sets the size and the device orientation.
+// the full-screen flag. The host sets the size and the device orientation. The state is the
+// running player's (its Runtime).
 
 namespace Quorvane::Engine {
 
@@ -31,42 +32,45 @@ struct ScreenState
 class Screen
 {
 public:
-    static int GetWidth() { return sState.width; }
-    static int GetHeight() { return sState.height; }
+    static int GetWidth() { return Read().width; }
+    static int GetHeight() { return Read().height; }
     static void SetSize(int width, int height)
     {
-        sState.width = width;
-        sState.height = height;
+        Write().width = width;
+        Write().height = height;
     }
-    static float GetDpi() { return sState.dpi; }
-    static void SetDpi(float dpi) { sState.dpi = dpi; }
+    static float GetDpi() { return Read().dpi; }
+    static void SetDpi(float dpi) { Write().dpi = dpi; }
 
     // What the application asked for (a fixed orientation or automatic rotation).
-    static ScreenOrientation GetOrientation() { return sState.orientation; }
-    static void SetOrientation(ScreenOrientation orientation) { sState.orientation = orientation; }
+    static ScreenOrientation GetOrientation() { return Read().orientation; }
+    static void SetOrientation(ScreenOrientation orientation) { Write().orientation = orientation; }
     // How the device is held now (never AutoRotation); the host reports it.
-    static ScreenOrientation GetDeviceOrientation() { return sState.deviceOrientation; }
+    static ScreenOrientation GetDeviceOrientation() { return Read().deviceOrientation; }
     static void SetDeviceOrientation(ScreenOrientation orientation)
     {
-        sState.deviceOrientation = orientation;
+        Write().deviceOrientation = orientation;
     }
 
-    static bool GetAutorotateToPortrait() { return sState.autoPortrait; }
-    static void SetAutorotateToPortrait(bool value) { sState.autoPortrait = value; }
-    static bool GetAutorotateToPortraitUpsideDown() { return sState.autoPortraitUpsideDown; }
-    static void SetAutorotateToPortraitUpsideDown(bool value) { sState.autoPortraitUpsideDown = value; }
-    static bool GetAutorotateToLandscapeLeft() { return sState.autoLandscapeLeft; }
-    static void SetAutorotateToLandscapeLeft(bool value) { sState.autoLandscapeLeft = value; }
-    static bool GetAutorotateToLandscapeRight() { return sState.autoLandscapeRight; }
-    static void SetAutorotateToLandscapeRight(bool value) { sState.autoLandscapeRight = value; }
+    static bool GetAutorotateToPortrait() { return Read().autoPortrait; }
+    static void SetAutorotateToPortrait(bool value) { Write().autoPortrait = value; }
+    static bool GetAutorotateToPortraitUpsideDown() { return Read().autoPortraitUpsideDown; }
+    static void SetAutorotateToPortraitUpsideDown(bool value) { Write().autoPortraitUpsideDown = value; }
+    static bool GetAutorotateToLandscapeLeft() { return Read().autoLandscapeLeft; }
+    static void SetAutorotateToLandscapeLeft(bool value) { Write().autoLandscapeLeft = value; }
+    static bool GetAutorotateToLandscapeRight() { return Read().autoLandscapeRight; }
+    static void SetAutorotateToLandscapeRight(bool value) { Write().autoLandscapeRight = value; }
 
-    static bool IsFullScreen() { return sState.fullScreen; }
-    static void SetFullScreen(bool fullScreen) { sState.fullScreen = fullScreen; }
+    static bool IsFullScreen() { return Read().fullScreen; }
+    static void SetFullScreen(bool fullScreen) { Write().fullScreen = fullScreen; }
 
-    static void Reset() { sState = ScreenState{}; }
+    // Back to the values a new player starts with.
+    static void Reset() { Write() = ScreenState{}; }
 
 private:
-    static inline ScreenState sState = ScreenState{};
+    // The running player's screen; with no player, reads give the defaults.
+    static const ScreenState& Read();
+    static ScreenState& Write();
 };
 
 }  // namespace Quorvane::Engine

@@ -3,26 +3,40 @@
 #include <string>
 
 #include "engine/runtime/Log.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
 
 namespace Quorvane::Engine {
-
-namespace {
-TaskScheduler* gCurrentScheduler = nullptr;
-}
 
 TaskScheduler::TaskScheduler() = default;
 
 TaskScheduler::~TaskScheduler()
 {
-    if (gCurrentScheduler == this)
+    Runtime* runtime = Runtime::Current();
+    if (runtime != nullptr && runtime->GetActiveScheduler() == this)
     {
-        gCurrentScheduler = nullptr;
+        runtime->SetActiveScheduler(nullptr);
     }
 }
 
-TaskScheduler* TaskScheduler::Current() { return gCurrentScheduler; }
-void TaskScheduler::SetCurrent(TaskScheduler* scheduler) { gCurrentScheduler = scheduler; }
+TaskScheduler* TaskScheduler::Current()
+{
+    Runtime* runtime = Runtime::Current();
+    return runtime != nullptr ? runtime->GetActiveScheduler() : nullptr;
+}
+
+void TaskScheduler::SetCurrent(TaskScheduler* scheduler)
+{
+    if (Runtime* runtime = Runtime::Current())
+    {
+        runtime->SetActiveScheduler(scheduler);
+        return;
+    }
+    if (scheduler != nullptr)
+    {
+        Runtime::ReportMissing("TaskScheduler");
+    }
+}
 
 void TaskScheduler::AddNextFrame(const std::shared_ptr<TaskState>& state, std::coroutine_handle<> handle)
 {

@@ -20,7 +20,7 @@ public:
     TaskScheduler(const TaskScheduler&) = delete;
     TaskScheduler& operator=(const TaskScheduler&) = delete;
 
-    // The scheduler of the running player (tasks' waits register here).
+    // The scheduler of the running player (tasks' waits register here); none without one.
     static TaskScheduler* Current();
     static void SetCurrent(TaskScheduler* scheduler);
 

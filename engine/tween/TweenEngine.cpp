@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -17,12 +18,23 @@ Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
 
 std::vector<std::shared_ptr<Tween>>& TweenEngine::Tweens()
 {
-    static std::vector<std::shared_ptr<Tween>> tweens;
-    return tweens;
+    if (Runtime* runtime = Runtime::Current())
+    {
+        return runtime->GetTweens();
+    }
+    // No player: nothing runs, so the list stays empty.
+    static std::vector<std::shared_ptr<Tween>> none;
+    none.clear();
+    return none;
 }
 
 std::shared_ptr<Tween> TweenEngine::Add(std::shared_ptr<Tween> tween)
 {
+    if (Runtime::Current() == nullptr)
+    {
+        Runtime::ReportMissing("TweenEngine");
+        return tween;
+    }
     Tweens().push_back(tween);
     return tween;
 }

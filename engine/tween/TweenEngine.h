@@ -1,8 +1,8 @@
 #pragma once
-// The process-wide list of running tweens, advanced once per frame by the frame loop with the
-// frame's duration. Tweens belong to a target object (a scene object for transform tweens):
-// StopAll ends every tween of one target, and a destroyed target ends its tweens silently. The
-// returned handle configures a tween or kills it; the engine keeps the tween running without it.
+// The running player's list of tweens (its Runtime holds it), advanced once per frame by the frame loop with
+// the frame's duration. Tweens belong to a target object (a scene object for transform tweens): StopAll ends
+// every tween of one target, and a destroyed target ends its tweens silently. The returned handle configures
+// a tween or kills it; the engine keeps the tween running without it.
 
 #include <cstddef>
 #include <functional>

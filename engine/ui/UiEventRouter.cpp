@@ -12,8 +12,6 @@ namespace Quorvane::Engine {
 
 namespace {
 
-Ref<UiEventRouter> gCurrent;
-
 // Seconds within which a second press on the same element counts as a double click.
 constexpr double kMultiClickSeconds = 0.3;
 
@@ -110,21 +108,27 @@ SceneObject* SelectionData::GetSelected() const
 UiEventRouter::UiEventRouter() = default;
 UiEventRouter::~UiEventRouter() = default;
 
-UiEventRouter* UiEventRouter::Current() { return gCurrent.Get(); }
+UiEventRouter* UiEventRouter::Current()
+{
+    Runtime* runtime = Runtime::Current();
+    return runtime != nullptr ? runtime->GetUiRouter().Get() : nullptr;
+}
 
 void UiEventRouter::OnEnable()
 {
-    if (!gCurrent)
+    Runtime* runtime = Runtime::Current();
+    if (runtime != nullptr && !runtime->GetUiRouter())
     {
-        gCurrent = this;
+        runtime->GetUiRouter() = this;
     }
 }
 
 void UiEventRouter::OnDisable()
 {
-    if (gCurrent == this)
+    Runtime* runtime = Runtime::Current();
+    if (runtime != nullptr && runtime->GetUiRouter() == this)
     {
-        gCurrent.Reset();
+        runtime->GetUiRouter().Reset();
     }
 }
 

@@ -79,7 +79,6 @@ int main(int argc, char** argv)
     }
     Engine::Application::SetSystemLanguage(
         options->language.empty() ? Engine::LocaleLanguage::FromEnvironment() : options->language);
-    Engine::Screen::SetSize(options->width, options->height);
 
     Host::OutputWriter output(outFile);
     Engine::Log::SetStderrEnabled(false);
@@ -91,9 +90,12 @@ int main(int argc, char** argv)
     {
         Engine::DesktopJavaBridge bridge;
         bridge.SetCallListener([&output](const Engine::BridgeCall& call) { output.WriteBridgeCall(call); });
-        Engine::JavaBridge::SetCurrent(&bridge);
         {
             Engine::Player player(std::make_unique<Engine::FixedClock>(1.0 / options->fps));
+            // The player's runtime holds the screen and the current bridge; it forgets both when
+            // it goes.
+            Engine::Screen::SetSize(options->width, options->height);
+            Engine::JavaBridge::SetCurrent(&bridge);
             // The fixed clock runs frames as fast as it can; while transfers are in flight each
             // frame gives the network a few real milliseconds, so a server on this machine answers
             // within the frames a real device would need rather than after a 15 s wait ran out.
@@ -120,7 +122,6 @@ int main(int argc, char** argv)
             bridge.WaitIdle();
         }
         bridge.WaitIdle();
-        Engine::JavaBridge::SetCurrent(nullptr);
     }
     Engine::Log::RemoveSink(sink);
     return status;

@@ -1,16 +1,14 @@
 #include "module/panorama/PanoramaManager.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <limits>
-#include <thread>
 
 #include "engine/graphics/Environment.h"
 #include "engine/graphics/FullScreenPass.h"
+#include "engine/runtime/FileReader.h"
 #include "engine/runtime/Log.h"
 
 namespace Quorvane::Module::Panorama {
@@ -40,25 +38,6 @@ public:
 private:
     std::function<void(Args...)> mCallback;
 };
-
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-    {
-        return false;
-    }
-    file.seekg(0, std::ios::end);
-    std::streamoff size = file.tellg();
-    if (size < 0)
-    {
-        return false;
-    }
-    file.seekg(0, std::ios::beg);
-    bytes.resize(static_cast<std::size_t>(size));
-    file.read(reinterpret_cast<char*>(bytes.data()), size);
-    return static_cast<bool>(file) || file.eof();
-}
 
 // The last run of decimal digits in a path (the rightmost match of \d+), as a 32-bit number;
 // false when there is none or it does not fit.
@@ -140,14 +119,6 @@ void ApplySixTextures(const PanoramaManager::MaterialPtr& material, const Panora
         material->SetTexture(order[i], textures[i]);
     }
 }
-
-// What the worker thread of DownloadTexture fills; the main thread reads it once `done` is set.
-struct FileRead
-{
-    std::atomic<bool> done{false};
-    bool ok = false;
-    std::vector<std::uint8_t> bytes;
-};
 
 }  // namespace
 
@@ -243,11 +214,15 @@ Task<> PanoramaManager::SetTextureToSkyFromSixFiles(std::vector<std::string> pat
     std::vector<TexturePtr> rightEye;
     for (std::size_t i = 0; i < count; ++i)
     {
-        std::vector<std::uint8_t> bytes;
-        if (!ReadWholeFile(paths[i], bytes))
+        // The platform's reader reads the face off the main thread; this task waits frame by frame.
+        Task<FileReadResult> reading = FileReader::ReadAsync(paths[i]);
+        FileReadResult read = co_await std::move(reading);
+        if (!read.ok)
         {
-            Log::Error("[PanoramaManager.SetTextureToSkyFromSixFiles] Can not read file: " + paths[i]);
+            Log::Error("[PanoramaManager.SetTextureToSkyFromSixFiles] Can not read file: " + paths[i] + " (" +
+                       read.error + ")");
         }
+        std::vector<std::uint8_t> bytes = std::move(read.bytes);
         co_await NextFrame{};
         auto texture = std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA32, true, paths[i]);
         texture->SetWrapMode(TextureWrapMode::Clamp);
@@ -304,28 +279,21 @@ void PanoramaManager::SwitchSkybox(const std::string& path, const ShaderPtr& fac
 Task<> PanoramaManager::DownloadTexture(std::string path, std::function<void(TexturePtr)> callback)
 {
     Once<TexturePtr> deliver(std::move(callback));
-    // The worker only writes the shared record; it outlives this task if the task is stopped.
-    auto read = std::make_shared<FileRead>();
-    std::thread([read, path]() {
-        read->ok = ReadWholeFile(path, read->bytes);
-        read->done.store(true, std::memory_order_release);
-    }).detach();
-    while (!read->done.load(std::memory_order_acquire))
-    {
-        co_await WaitSeconds{0.1};
-    }
-    if (!read->ok)
+    // The platform's reader reads the file off the main thread, checked at once and then every 0.1 s.
+    Task<FileReadResult> reading = FileReader::ReadAsync(path, 0.1);
+    FileReadResult read = co_await std::move(reading);
+    if (!read.ok)
     {
         deliver(nullptr);
         co_return;
     }
     auto texture = std::make_shared<Texture2D>(16, 16, TextureFormat::RGBA32, true, path);
     std::string error;
-    if (!texture->LoadImage(read->bytes, &error))
+    if (!texture->LoadImage(read.bytes, &error))
     {
         Log::Warning("[PanoramaManager.DownloadTexture] " + path + " not decoded: " + error);
     }
-    read->bytes = {};
+    read.bytes = {};
     co_await NextFrame{};
     deliver(std::move(texture));
 }

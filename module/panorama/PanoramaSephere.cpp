@@ -6,6 +6,7 @@
 #include "engine/graphics/Environment.h"
 #include "engine/graphics/FullScreenPass.h"
 #include "engine/graphics/RenderTexture.h"
+#include "engine/runtime/FileReader.h"
 #include "engine/runtime/Log.h"
 #include "module/panorama/PanoramaManager.h"
 
@@ -14,24 +15,6 @@ namespace Quorvane::Module::Panorama {
 using namespace Engine;
 
 namespace {
-
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
-{
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file)
-    {
-        return false;
-    }
-    std::streamoff size = file.tellg();
-    if (size < 0)
-    {
-        return false;
-    }
-    file.seekg(0);
-    bytes.resize(static_cast<std::size_t>(size));
-    file.read(reinterpret_cast<char*>(bytes.data()), size);
-    return static_cast<bool>(file);
-}
 
 // Replaces the file through a temporary beside it, so a failed write never leaves half a picture.
 bool WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
@@ -150,19 +133,23 @@ Task<> PanoramaSephere::PreprocessPanoramaData(std::string path, RatioCallback o
     Log::Info("[PanoramaSephere.PreprocessPanoramaData] current path = " + path);
     auto picture = std::make_shared<Texture2D>(2, 2, TextureFormat::ARGB32, false, path);
     picture->SetWrapMode(TextureWrapMode::Repeat);
-    std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes))
+    // Read by the platform's reader, never on a frame: a FIFO or a slow disk cannot stall the loop.
+    Task<FileReadResult> reading = FileReader::ReadAsync(path);
+    FileReadResult read = co_await std::move(reading);
+    if (!read.ok)
     {
         // Nothing to show: the sky stays as it is.
+        Log::Error("[PanoramaSephere.PreprocessPanoramaData] Can not read " + path + ": " + read.error);
+        picture->Destroy();
         co_return;
     }
     // A picture that does not decode is shown as the decoder left it.
     std::string error;
-    if (!picture->LoadImage(bytes, &error))
+    if (!picture->LoadImage(read.bytes, &error))
     {
         Log::Warning("[PanoramaSephere.PreprocessPanoramaData] Picture not decoded: " + error);
     }
-    bytes = {};
+    read.bytes = {};
     co_await ChangePanorama(std::move(picture), std::move(onRatio), std::move(onComplete));
 }
 
@@ -245,10 +232,15 @@ Task<> PanoramaSephere::OutPutFileWithShader(std::string path, PathCallback onDo
 {
     // No mipmaps: the output pass reads the picture at about its own size.
     auto picture = std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA32, false, path);
-    std::vector<std::uint8_t> bytes;
+    Task<FileReadResult> reading = FileReader::ReadAsync(path);
+    FileReadResult read = co_await std::move(reading);
+    if (!read.ok)
+    {
+        Log::Error("[PanoramaSephere.OutPutFileWithShader] Can not read " + path + ": " + read.error);
+    }
     std::string error;
-    bool decoded = ReadWholeFile(path, bytes) && picture->LoadImage(bytes, &error);
-    bytes = {};
+    bool decoded = read.ok && picture->LoadImage(read.bytes, &error);
+    read.bytes = {};
     if (!decoded)
     {
         if (!error.empty())

@@ -1,4 +1,5 @@
 #include "engine/net/NetworkSession.h"
+#include "engine/runtime/Runtime.h"
 
 #include <thread>
 
@@ -20,6 +21,8 @@ using Tests::TestReply;
 class NetworkSessionTest : public ::testing::Test
 {
 protected:
+    // The transfers run in this runtime's session; made first, gone last.
+    Runtime mRuntime;
     void SetUp() override { NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(2)); }
     void TearDown() override
     {
@@ -120,7 +123,8 @@ int FramesUntilDone(Player& player, const WebRequest& request, int maxFrames)
     return -1;
 }
 
-TEST_F(NetworkSessionTest, TransfersThatStallOrDripFailAfterTheStallTime)
+// The stall time runs on the player's clock: the player brings its own runtime and session.
+TEST(NetworkSessionStallTest, TransfersThatStallOrDripFailAfterTheStallTime)
 {
     TestHttpServer server;
     server.Hang("GET", "/silent");
@@ -135,6 +139,7 @@ TEST_F(NetworkSessionTest, TransfersThatStallOrDripFailAfterTheStallTime)
         return reply;
     });
     Player player(std::make_unique<FixedClock>(1.0 / 60.0));
+    NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(2));
     const int stallFrames = static_cast<int>(WebRequest::kDefaultStallSeconds * 60);
     for (const char* path : {"/silent", "/drip"})
     {
@@ -154,6 +159,7 @@ TEST_F(NetworkSessionTest, TransfersThatStallOrDripFailAfterTheStallTime)
     answered->Send();
     EXPECT_GT(FramesUntilDone(player, *answered, 5000), 0);
     EXPECT_TRUE(answered->IsSuccess());
+    NetworkSession::Instance().AbortAll();
 }
 
 TEST_F(NetworkSessionTest, PollNeverBlocksWithoutAWaitAndManyTransfersRunAtOnce)

@@ -1,9 +1,11 @@
 #include "engine/net/WebDownload.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/net/NetworkSession.h"
 #include "engine/runtime/AssetDecoding.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/runtime/TextAsset.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHttpServer.h"
@@ -17,6 +19,8 @@ using Tests::TestReply;
 class WebDownloadTest : public ::testing::Test
 {
 protected:
+    // The transfers run in this runtime's session; made first, gone last.
+    Runtime mRuntime;
     WebDownloadTest()
     {
         NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(2));
@@ -38,9 +42,11 @@ protected:
 
     static void Wait(const WebDownload& download)
     {
+        // Local files are read by the runtime's file reader on its worker, in real time.
         for (int frame = 0; frame < 5000 && !download.IsDone(); ++frame)
         {
             NetworkSession::Instance().Poll();
+            Runtime::Get().GetFileReader().WaitIdle(std::chrono::milliseconds(1));
         }
     }
 
@@ -87,6 +93,21 @@ TEST_F(WebDownloadTest, FailuresReportAnErrorAndNoTexture)
         Wait(*download);
         EXPECT_TRUE(download->IsDone());
         EXPECT_FALSE(download->GetError().empty()) << url;
+        EXPECT_EQ(download->GetTexture("x"), nullptr);
+    }
+    EXPECT_EQ(mDecodes, 0);
+}
+
+TEST_F(WebDownloadTest, ALocalPhotoThatIsNoRegularFileFailsWithoutBlocking)
+{
+    const std::string fifo = (mFolder.Path() / "photo.jpg").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& url : {fifo, "file://" + fifo, std::string("/dev/zero")})
+    {
+        auto download = WebDownload::Start(url);
+        Wait(*download);
+        ASSERT_TRUE(download->IsDone()) << url;
+        EXPECT_NE(download->GetError().find("Not a regular file"), std::string::npos) << download->GetError();
         EXPECT_EQ(download->GetTexture("x"), nullptr);
     }
     EXPECT_EQ(mDecodes, 0);

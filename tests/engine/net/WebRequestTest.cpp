@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/net/NetworkSession.h"
+#include "engine/runtime/Runtime.h"
 #include "tests/support/TestHttpServer.h"
 
 namespace Quorvane::Engine {
@@ -27,6 +28,8 @@ void PollUntilDone(const WebRequest& request)
 class WebRequestTest : public ::testing::Test
 {
 protected:
+    // The transfers run in this runtime's session; made first, gone last.
+    Runtime mRuntime;
     void SetUp() override { NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(2)); }
     void TearDown() override
     {

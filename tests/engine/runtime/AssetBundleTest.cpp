@@ -1,6 +1,7 @@
 #include "engine/runtime/AssetBundle.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -75,6 +76,11 @@ TEST_F(AssetBundleTest, DamagedFilesAreRefusedWithAReason)
     std::string error;
     EXPECT_EQ(AssetBundle::LoadFromFile((mFolder.Path() / "nothing").string(), &error), nullptr);
     EXPECT_NE(error.find("no file"), std::string::npos);
+    // A FIFO is refused without being opened, so the frame never waits for a writer.
+    const std::string fifo = (mFolder.Path() / "pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(AssetBundle::LoadFromFile(fifo, &error), nullptr);
+    EXPECT_NE(error.find("Not a regular file (a FIFO)"), std::string::npos) << error;
 }
 
 TEST_F(AssetBundleTest, UnloadingWithItsObjectsDestroysWhatWasHandedOut)

@@ -1,9 +1,16 @@
 #include "module/panorama/PanoramaManager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "engine/graphics/Environment.h"
 #include "engine/graphics/GraphicsStats.h"
+#include "engine/runtime/FileReader.h"
+#include "engine/runtime/Player.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/module/panorama/PanoramaTestFixture.h"
 
@@ -350,6 +357,42 @@ TEST_F(PanoramaManagerGLTest, DownloadTextureReadsOnAWorkerAndDecodes)
     EXPECT_EQ(calls, 2);
 }
 
+TEST_F(PanoramaManagerGLTest, AFifoIsRefusedByEveryRouteThatReadsFiles)
+{
+    std::string fifo = PathOf("photo.jpg");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // The single-picture read delivers nothing, so the stereo view gives its error line.
+    auto* left = GetScene().CreateObject("LeftEye")->AddComponent<CameraSkybox>();
+    auto* right = GetScene().CreateObject("RightEye")->AddComponent<CameraSkybox>();
+    auto cardboard = mManager->StartTask(
+        mManager->StartSetCardboardView(fifo, nullptr, mFaceShader, left, right, SixSided()));
+    ASSERT_TRUE(RunUntil([&] { return !cardboard.IsRunning(); }, 120));
+    EXPECT_TRUE(Logs().Has(LogLevel::Error,
+                           "[PanoramaManager.StartSetCardboardView] Can not fin resource [" + fifo + "]"));
+
+    // A face list naming a FIFO: that face is not read, the others still are, the sky is set.
+    std::vector<std::string> faces;
+    for (int i = 0; i < 6; ++i)
+    {
+        faces.push_back(
+            i == 2 ? fifo : WriteColorPicture("f" + std::to_string(i) + ".png", Color::FromBytes(9, 9, 9)));
+    }
+    auto sky = SixSided();
+    bool done = false;
+    Manager::MaterialProvider provider = [&] {
+        return std::vector<Manager::MaterialPtr>{sky, SixSided(), SixSided()};
+    };
+    mManager->StartTask(mManager->SetTextureToSkyFromSixFiles(faces, provider, [&] { done = true; }));
+    ASSERT_TRUE(RunUntil([&] { return done; }, 120));
+    EXPECT_TRUE(Logs().Has(LogLevel::Error,
+                           "[PanoramaManager.SetTextureToSkyFromSixFiles] Can not read file: " + fifo +
+                               " (Not a regular file (a FIFO): " + fifo + ")"));
+    auto front = std::dynamic_pointer_cast<Texture2D>(sky->GetTexture("_FrontTex"));
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(front->GetPixel(1, 1), Color::FromBytes(9, 9, 9));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
 TEST_F(PanoramaManagerGLTest, SwitchSkyboxShowsTheFileAndCallsBack)
 {
     std::string path = WriteDirectionPicture("pano.jpg", 256, 128);
@@ -429,6 +472,52 @@ TEST(PanoramaManagerTest, TablesHoldTheFaceWindows)
     EXPECT_EQ(&info.Init(true, 1, 2, 3, 4), &info);
     EXPECT_TRUE(info.IsTranspose);
     EXPECT_EQ(info.VAngleRange, 4);
+}
+
+// The number of threads this process runs now.
+std::size_t ThreadCount()
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+    {
+        ++count;
+    }
+    return count;
+}
+
+TEST(PanoramaManagerShutdownTest, APlayerDestroyedWhileAPictureIsReadStopsCleanly)
+{
+    auto folder = std::filesystem::temp_directory_path() / "quorvane-panorama-shutdown";
+    std::filesystem::create_directories(folder);
+    std::string path = (folder / "pano.jpg").string();
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "not really a picture";
+    }
+    const std::size_t threadsBefore = ThreadCount();
+    int delivered = 0;
+    {
+        Player player;
+        player.SetFileReadWait(std::chrono::milliseconds(0));
+        FileReader& reader = player.GetRuntime().GetFileReader();
+        // A slow disk: the read is still running when the player goes.
+        reader.SetBeforeReadHook(
+            [](const std::string&) { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
+        Manager* manager = Manager::Instance();
+        manager->StartTask(
+            manager->DownloadTexture(path, [&delivered](Manager::TexturePtr) { ++delivered; }));
+        for (int frame = 0; frame < 200 && reader.GetRunningCount() == 0; ++frame)
+        {
+            player.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(reader.GetRunningCount(), 1u);
+        player.RunFrames(3);
+        EXPECT_GT(ThreadCount(), threadsBefore);
+    }
+    EXPECT_EQ(delivered, 0);
+    EXPECT_EQ(ThreadCount(), threadsBefore);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "module/panorama/PanoramaSephere.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/graphics/Environment.h"
 #include "engine/graphics/GraphicsStats.h"
 #include "engine/graphics/ImageCodec.h"
+#include "engine/runtime/FileReader.h"
 #include "engine/scene/SceneObject.h"
 #include "module/panorama/PanoramaManager.h"
 #include "tests/module/panorama/PanoramaTestFixture.h"
@@ -194,6 +196,9 @@ TEST_F(PanoramaSephereGLTest, EmptyAndMissingPaths)
 
     std::string missing = PathOf("nothing.jpg");
     mSphere->OutputPanorama(missing, nullptr, [&] { ++completions; });
+    // The load is still tried; the reader cannot read the file and the sky stays as it is.
+    std::string unread = "[PanoramaSephere.PreprocessPanoramaData] Can not read " + missing + ": ";
+    ASSERT_TRUE(RunUntilDone([&] { return Logs().CountPrefix(unread) == 1; }));
     RunFrames(5);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(Logs().CountPrefix("[PanoramaManager.OutputPanorama] "), 1);
@@ -206,6 +211,66 @@ TEST_F(PanoramaSephereGLTest, EmptyAndMissingPaths)
     EXPECT_NE(Environment::GetSkybox(), nullptr);
     EXPECT_EQ(Logs().Lines().size(), 2u);  // the "current path" line and the warning
     EXPECT_EQ(Logs().CountPrefix("[PanoramaSephere.PreprocessPanoramaData] Picture not decoded: "), 1);
+}
+
+TEST_F(PanoramaSephereGLTest, AFifoGivenAsThePictureIsRefusedLikeAnUnreadableFile)
+{
+    Show(WriteDirectionPicture("pano.jpg", 64, 32));
+    std::shared_ptr<Material> shown = Environment::GetSkybox();
+    ASSERT_NE(shown, nullptr);
+    std::string fifo = PathOf("photo.jpg");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    // Shown: the load ends without touching the sky, and the frames go on.
+    int completions = 0;
+    mSphere->OutputPanorama(fifo, nullptr, [&] { ++completions; });
+    std::string refused = "[PanoramaSephere.PreprocessPanoramaData] Can not read " + fifo +
+                          ": Not a regular file (a FIFO): " + fifo;
+    ASSERT_TRUE(RunUntil([&] { return Logs().Has(LogLevel::Error, refused); }, 60));
+    RunFrames(5);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(Environment::GetSkybox(), shown);
+    EXPECT_EQ(mLeft->GetMaterial(), shown);
+
+    // Rewritten: as a picture that does not decode, nothing is written and the host still hears.
+    std::string heard;
+    mSphere->OutputFileWithShader(fifo, [&](std::string p) { heard = std::move(p); });
+    ASSERT_TRUE(RunUntil([&] { return !heard.empty(); }, 60));
+    EXPECT_EQ(heard, fifo);
+    EXPECT_TRUE(Logs().Has("[PanoramaSephere.SaveImageWithShaderEquirectangular] Input texture is null"));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
+TEST_F(PanoramaSephereGLTest, AHundredPicturesBackToBackNeverReadMoreAtOnceThanTheWorkerAllows)
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < 4; ++i)
+    {
+        paths.push_back(WriteDirectionPicture("pano" + std::to_string(i) + ".jpg", 64 + 16 * i, 32 + 8 * i));
+    }
+    GetPlayer().SetFileReadWait(std::chrono::milliseconds(0));  // let reads overlap the frames
+    int completions = 0;
+    // Five bursts of twenty, one picture a frame: however slow the disk, a burst stays within the
+    // reader's queue, and the pictures of one burst are still being read while the next are asked.
+    for (int burst = 0; burst < 5; ++burst)
+    {
+        for (int i = burst * 20; i < burst * 20 + 20; ++i)
+        {
+            mSphere->OutputPanorama(paths[i % 4], nullptr, [&] { ++completions; });
+            RunFrames(1);
+        }
+        ASSERT_TRUE(RunUntilDone([&] { return completions == burst * 20 + 20; })) << completions;
+    }
+    for (const std::string& line : Logs().Texts())
+    {
+        EXPECT_EQ(line.find("Too many file reads"), std::string::npos) << line;
+    }
+    const FileReader& reader = GetPlayer().GetRuntime().GetFileReader();
+    EXPECT_EQ(reader.GetPeakRunningCount(), FileReader::kWorkerCount);
+    EXPECT_EQ(reader.GetCompletedCount(), 100u);
+    auto picture = std::dynamic_pointer_cast<Texture2D>(Environment::GetSkybox()->GetMainTexture());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetWidth(), 64 + 16 * 3);  // the last one shown
 }
 
 TEST_F(PanoramaSephereGLTest, RewritesSavedPicturesAs4096By2048Jpegs)

@@ -203,7 +203,7 @@ TEST_F(ResourcesManagerTest, AFailedDownloadIsCachedAsNoneAndNeverRetried)
         std::string error;
     } cases[] = {
         {mServer.BaseUrl() + "/missing.png", "HTTP 404 Not Found"},
-        {(mFolder.Path() / "no-such.png").string(), "Couldn't open file"},
+        {(mFolder.Path() / "no-such.png").string(), "No such file or directory"},
     };
     for (const auto& c : cases)
     {

@@ -26,10 +26,9 @@ TEST(DPIMangerStaticTest, ThresholdGrowsWithDensityAndNeverShrinks)
     }
 }
 
+// Each test's player starts with the default screen.
 class DPIMangerTest : public Quorvane::Testing::PlayerFixture
 {
-protected:
-    ~DPIMangerTest() override { Screen::Reset(); }
 };
 
 TEST_F(DPIMangerTest, SetsTheRoutersThresholdOnceWhenFirstEnabled)

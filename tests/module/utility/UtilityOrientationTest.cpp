@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/runtime/Runtime.h"
 #include "engine/runtime/Screen.h"
 #include "tests/support/LogCapture.h"
 
@@ -28,6 +29,7 @@ TEST(UtilityOrientationTest, KeysSetOrientationAndRotationPermissions)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.key.value_or("(none)"));
+        Runtime runtime;  // a fresh screen for each case
         Quorvane::Testing::LogCapture logs;
         Screen::SetOrientation(ScreenOrientation::LandscapeRight);
         UtilityOrientation::SetAutoScreenRotation(false);
@@ -40,5 +42,4 @@ TEST(UtilityOrientationTest, KeysSetOrientationAndRotationPermissions)
         EXPECT_EQ(Screen::GetAutorotateToLandscapeLeft(), c.autoRotate);
         EXPECT_EQ(Screen::GetAutorotateToLandscapeRight(), c.autoRotate);
     }
-    Screen::Reset();
 }

@@ -11,7 +11,7 @@ using Engine::Log;
 
 LoggedSecrets::~LoggedSecrets()
 {
-    for (int id : mIds)
+    for (const auto& [value, id] : mKept)
     {
         Log::ForgetSecret(id);
     }
@@ -23,9 +23,19 @@ void LoggedSecrets::Add(const std::string& secret)
     {
         return;
     }
-    if (const int id = Log::AddSecret(secret); id != 0)
+    const int id = Log::AddSecret(secret);
+    if (id == 0)
     {
-        mIds.push_back(id);
+        // Too short to hide anything: nothing to keep.
+        mKnown.erase(secret);
+        return;
+    }
+    mKept.emplace_back(secret, id);
+    if (mKept.size() > kMaxKept)
+    {
+        Log::ForgetSecret(mKept.front().second);
+        mKnown.erase(mKept.front().first);
+        mKept.pop_front();
     }
 }
 

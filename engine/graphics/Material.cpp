@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/GraphicsStats.h"
 #include "engine/graphics/Texture2D.h"
 
 namespace Quorvane::Engine {
@@ -10,7 +11,10 @@ namespace Quorvane::Engine {
 Material::Material(std::shared_ptr<Shader> shader, std::string name)
     : Asset(std::move(name)), mShader(std::move(shader))
 {
+    GraphicsStats::AddMaterial(1);
 }
+
+Material::~Material() { GraphicsStats::AddMaterial(-1); }
 
 std::shared_ptr<Material> Material::Copy() const
 {

@@ -23,6 +23,7 @@ public:
     static constexpr std::string_view kMainTexture = "_MainTex";
 
     explicit Material(std::shared_ptr<Shader> shader, std::string name = {});
+    ~Material() override;
     // A new material with the same shader and values (textures are shared, not copied).
     std::shared_ptr<Material> Copy() const;
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/json/JsonWrite.h"
+#include "engine/runtime/Log.h"
 
 namespace Quorvane::Engine {
 
@@ -253,7 +254,17 @@ void JsonRead::ReadFloatMap(const Json& object, std::string_view key, std::optio
     FloatMap map = field.value_or(FloatMap{});
     for (const auto& [name, value] : member->items())
     {
-        map[name] = ToFloat(value, MemberPath(key) + "." + name);
+        const std::string path = MemberPath(key) + "." + name;
+        const float number = ToFloat(value, path);
+        if (std::isfinite(number))
+        {
+            map[name] = number;
+            continue;
+        }
+        // NaN or a number beyond float's range would spread through every transform it reaches.
+        map.emplace(name, 0.0f);
+        Log::Warning("[JsonRead] " + path + " is not a finite number (" + value.dump() +
+                     "); it keeps its default");
     }
     field = std::move(map);
 }

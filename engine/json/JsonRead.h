@@ -46,7 +46,9 @@ public:
     static void ReadInt(const Json& object, std::string_view key, std::int32_t& field);
     static void ReadBool(const Json& object, std::string_view key, bool& field);
     // null sets none; an object fills the map, keeping entries it does not name when the map
-    // already exists (so pre-set "x", "y", "z" stay first and stay 0 when missing).
+    // already exists (so pre-set "x", "y", "z" stay first and stay 0 when missing). An entry that
+    // is not finite as a float (NaN, infinities, 1e308) keeps its default (0 when new), with a
+    // warning.
     static void ReadFloatMap(const Json& object, std::string_view key, std::optional<FloatMap>& field);
     // Any JSON object (null sets none).
     static void ReadObject(const Json& object, std::string_view key, std::optional<Json>& field);

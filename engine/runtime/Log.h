@@ -1,6 +1,8 @@
 #pragma once
 // The engine's log: three levels and a list of sinks (stderr, test capture, the player's output).
 // Lines are written as given; the module's texts carry their own "[Class.Method] " origins.
+// Secrets registered with AddSecret never reach a sink: every spelling a line may carry them in
+// (as they are, or escaped once or twice as JSON string content) is replaced by "***" first.
 
 #include <functional>
 #include <mutex>
@@ -35,6 +37,12 @@ public:
 
     static const char* LevelName(LogLevel level);
 
+    // Registers a secret until ForgetSecret(id); returns 0 (nothing registered) for values
+    // shorter than 4 characters, which would blank out ordinary words and hide nothing.
+    static int AddSecret(std::string_view secret);
+    static void ForgetSecret(int id);
+    static constexpr const char* mSecretMask = "***";
+
 private:
     struct Entry
     {
@@ -43,6 +51,13 @@ private:
     };
     static std::mutex& Mutex();
     static std::vector<Entry>& Sinks();
+    struct Secret
+    {
+        int id;
+        std::vector<std::string> spellings;
+    };
+    static std::vector<Secret>& Secrets();
+    static void HideSecrets(std::string& line, const std::vector<Secret>& secrets);
     static bool& StderrEnabled();
 };
 

@@ -39,6 +39,8 @@ public:
 
     // Drops kept files that nobody else holds any more (and destroyed ones); returns how many.
     static int UnloadUnusedAssets();
+    // Assets loaded by path and kept for later loads.
+    static std::size_t GetLoadedCount() { return Loaded().size(); }
 
     // The assets folder followed by "/resources".
     static std::string ResourcesFolder();

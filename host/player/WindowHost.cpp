@@ -59,7 +59,7 @@ bool WindowHost::Open(int width, int height, std::string& error)
     {
         mFramePeriod = 1.0 / mode.refresh_rate;
     }
-    Resize(width, height);
+    // The screen is the player's: its size is set once the player runs, and follows resizes.
     return true;
 }
 

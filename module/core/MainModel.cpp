@@ -118,6 +118,10 @@ std::shared_ptr<MainModel::RequestMap> MainModel::ProcessRawJSON(const std::stri
         error = TokenMask::MaskParserMessage(error, text, mKeyServerToken);
     }
     std::vector<std::string> tokens = failed ? std::vector<std::string>() : FindTokens(*document);
+    if (std::optional<Json> token = failed ? std::nullopt : FindTokenValue(*document))
+    {
+        mTokenSecrets.Add(*token);
+    }
     Log::Info("[MainModel.ProcessRawJSON] " + MaskSecrets(text, tokens));
     if (failed)
     {
@@ -742,19 +746,25 @@ std::string MainModel::ReadText(const RequestMap& map, const std::string& key)
     return found != map.end() ? ValueText(found->second).value_or("") : "";
 }
 
-std::vector<std::string> MainModel::FindTokens(const Json& document)
+std::optional<Json> MainModel::FindTokenValue(const Json& document)
 {
     if (!document.is_object() || !document.contains(mKeyServerInfo))
     {
-        return {};
+        return std::nullopt;
     }
     const Json& info = document[mKeyServerInfo];
     std::optional<Json> server = info.is_string() ? JsonRead::TryParse(info.get<std::string>()) : info;
     if (!server || !server->is_object() || !server->contains(mKeyServerToken))
     {
-        return {};
+        return std::nullopt;
     }
-    std::optional<std::string> token = JsonRead::AsText((*server)[mKeyServerToken]);
+    return (*server)[mKeyServerToken];
+}
+
+std::vector<std::string> MainModel::FindTokens(const Json& document)
+{
+    std::optional<Json> value = FindTokenValue(document);
+    std::optional<std::string> token = value ? JsonRead::AsText(*value) : std::nullopt;
     if (!token)
     {
         return {};

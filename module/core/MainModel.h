@@ -22,6 +22,7 @@
 #include "engine/json/Json.h"
 #include "engine/math/Vector3.h"
 #include "engine/runtime/Task.h"
+#include "module/core/LoggedSecrets.h"
 #include "module/core/MainModelServices.h"
 #include "module/core/Singleton.h"
 #include "module/scheme/BuildingInfo.h"
@@ -170,6 +171,7 @@ private:
     static std::string ReadText(const RequestMap& map, const std::string& key);
     // The access tokens a decoded request carries in "serverInfo".
     static std::vector<std::string> FindTokens(const Quorvane::Engine::Json& document);
+    static std::optional<Quorvane::Engine::Json> FindTokenValue(const Quorvane::Engine::Json& document);
     // True when the path, resolved, names something inside the persistent data folder.
     static bool IsInsideDataFolder(const std::string& fullPath);
     // The text with every access token member, and the given token values, hidden.
@@ -195,4 +197,6 @@ private:
     std::unique_ptr<Quorvane::Module::MainModelServices> mServices;
     std::unique_ptr<State> mSnapshot;
     std::vector<Quorvane::Engine::TaskHandle> mLoadingTasks;
+    // Every access token a request carried stays out of the log from then on.
+    Quorvane::Module::LoggedSecrets mTokenSecrets;
 };

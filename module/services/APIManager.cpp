@@ -104,6 +104,10 @@ void APIManager::Initialize(const std::string& data)
                 throw Quorvane::Engine::JsonError(std::string("The given key '") + keys[i] +
                                                   "' was not present in the dictionary.");
             }
+            if (fields[i] == &mToken)
+            {
+                mSecrets.Add(info.at(keys[i]));
+            }
             // A null member read as text is the empty text, as everywhere else a record is read.
             std::optional<std::string> text = JsonRead::AsText(info.at(keys[i]));
             *fields[i] = text ? std::move(*text) : std::string();

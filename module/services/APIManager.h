@@ -13,6 +13,7 @@
 #include "engine/json/Json.h"
 #include "engine/net/WebRequest.h"
 #include "engine/runtime/Task.h"
+#include "module/core/LoggedSecrets.h"
 #include "module/core/Singleton.h"
 #include "module/standpoint/StandPointData.h"
 
@@ -80,6 +81,8 @@ private:
 
     std::string mUserUID;
     std::string mToken;
+    // Every token this manager was given stays out of the log.
+    Quorvane::Module::LoggedSecrets mSecrets;
     std::string mTokenType;
     std::string mServerUrl;
 };

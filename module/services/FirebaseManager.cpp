@@ -4,6 +4,7 @@
 
 #include "engine/json/JsonRead.h"
 #include "engine/runtime/Log.h"
+#include "module/core/TokenMask.h"
 
 using Quorvane::Engine::Json;
 using Quorvane::Engine::JsonRead;
@@ -56,6 +57,7 @@ void FirebaseManager::SetBranchTargetAndToken(const std::string& dataJSON)
     {
         Log::Error("[FirebaseManager.SetBranchTarget] Invalid branch name = " + branchName);
     }
+    mSecrets.Add((*document)["token"]);
     mToken = token;
 }
 
@@ -70,8 +72,9 @@ std::string FirebaseManager::MaskToken(const std::string& dataJSON)
         }
         return document->dump(-1, ' ', false, Json::error_handler_t::replace);
     }
-    // Broken text may still carry a token: mask each "token" member's value, quoted or not.
-    std::string masked = dataJSON;
+    // Broken text may still carry a token: mask each "token" member's value, quoted or not,
+    // however the key is spelled and whatever the value is.
+    std::string masked = Quorvane::Module::TokenMask::MaskMember(dataJSON, "token", std::string("\"") + kMask + "\"");
     const std::string key = "\"token\"";
     for (std::size_t at = masked.find(key); at != std::string::npos; at = masked.find(key, at + 1))
     {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "module/core/LoggedSecrets.h"
 #include "module/core/Singleton.h"
 
 class FirebaseManager : public Singleton<FirebaseManager>
@@ -38,4 +39,6 @@ private:
     void SetBranchTargetAndToken(const std::string& dataJSON);
 
     std::optional<std::string> mToken;
+    // Every token this manager was given stays out of the log.
+    Quorvane::Module::LoggedSecrets mSecrets;
 };

@@ -117,7 +117,8 @@ int FramesUntilDone(Player& player, const WebRequest& request, int maxFrames)
     return -1;
 }
 
-TEST_F(NetworkSessionTest, TransfersThatStallOrDripFailAfterTheStallTime)
+// The stall time runs on the player's clock: the player brings its own runtime and session.
+TEST(NetworkSessionStallTest, TransfersThatStallOrDripFailAfterTheStallTime)
 {
     TestHttpServer server;
     server.Hang("GET", "/silent");
@@ -132,6 +133,7 @@ TEST_F(NetworkSessionTest, TransfersThatStallOrDripFailAfterTheStallTime)
         return reply;
     });
     Player player(std::make_unique<FixedClock>(1.0 / 60.0));
+    NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(2));
     const int stallFrames = static_cast<int>(WebRequest::kDefaultStallSeconds * 60);
     for (const char* path : {"/silent", "/drip"})
     {
@@ -151,6 +153,7 @@ TEST_F(NetworkSessionTest, TransfersThatStallOrDripFailAfterTheStallTime)
     answered->Send();
     EXPECT_GT(FramesUntilDone(player, *answered, 5000), 0);
     EXPECT_TRUE(answered->IsSuccess());
+    NetworkSession::Instance().AbortAll();
 }
 
 TEST_F(NetworkSessionTest, PollNeverBlocksWithoutAWaitAndManyTransfersRunAtOnce)

@@ -172,6 +172,23 @@ protected:
     MainController* main = nullptr;
 };
 
+TEST_F(MainControllerTest, AFifoGivenAsThePhotoIsRefusedWhileTheFramesGoOn)
+{
+    const std::string fifo = mDevice.Path().string() + "/Quorvane/NewPhoto/pipe.jpg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    nlohmann::json request = nlohmann::json::parse(Request("create.json"));
+    request["path"] = "/Quorvane/NewPhoto/pipe.jpg";
+    Host("OnPhotoPick", request.dump());
+    const std::string refused = "[PanoramaSephere.PreprocessPanoramaData] Can not read " + fifo +
+                                ": Not a regular file (a FIFO): " + fifo;
+    ASSERT_TRUE(RunUntil([&] { return Logs().Has(refused); }, 300));
+    // The module still answers: back hands the host its screen.
+    Bridge().ClearCalls();
+    Host("OnBackToNative", "");
+    RunFrames(5);
+    EXPECT_EQ(HostCalls("hideZentilFragment").size(), 1u);
+}
+
 }  // namespace
 
 TEST_F(MainControllerTest, StartUpPreparesTheModuleAndTellsTheHostItIsReady)

@@ -689,4 +689,35 @@ TEST_F(MainModelTest, PreviewingManyBuildingsKeepsTheImageCacheFlat)
     Quorvane::Engine::NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(0));
 }
 
+TEST_F(MainModelTest, NoSpellingOfTheTokenReachesALogLine)
+{
+    const std::string token = kToken;
+    // Broken requests: the member name written with an escape, the token given as an object, a
+    // document held in a string with an escaped name. They are not decoded, so only the text
+    // tells where the token stands.
+    const std::vector<std::string> broken = {
+        R"({"serverInfo":{"Quorvane-\u0054oken":")" + token + R"(","url":"u"},"flow":)",
+        R"({"serverInfo":{"Quorvane-Token":{"inner":")" + token + R"(","n":[1]},"url":"u"},"flow":)",
+        R"({"serverInfo":"{\"Quorvane-\\u0054oken\":\")" + token + R"(\"}","flow":)",
+    };
+    for (const std::string& text : broken)
+    {
+        Send(text);
+        mBus->QueueEvent(std::make_shared<NotifyModuleRefreshProfileCommand>(text));
+        RunFrames(2);
+    }
+    EXPECT_EQ(Logs().CountPrefix("[MainModel.ProcessRawJSON] Occur exception when parsing data."), 6);
+    // A request that decodes, with the token as an object: from then on its value is known and
+    // hidden in any line, in every spelling, even where no member names it.
+    Json request = RequestJson("preview.json");
+    request["serverInfo"]["Quorvane-Token"] = Json{{"inner", token}};
+    Open(request.dump());
+    Quorvane::Engine::Log::Info("elsewhere " + token + " and " + Json(token).dump());
+    mBus->QueueEvent(std::make_shared<NotifyModuleRefreshProfileCommand>(
+        R"({"profile":{"objectId":"UsR4n8Tq"},"note":")" + token + "\"}"));
+    RunFrames(2);
+    EXPECT_TRUE(Logs().Has("elsewhere *** and \"***\""));
+    EXPECT_FALSE(AnyLogHas("9f3c2a7b"));
+}
+
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "module/core/LoggedSecrets.h"
+#include "tests/support/LogCapture.h"
+
+using Quorvane::Module::LoggedSecrets;
 using Quorvane::Module::TokenMask;
 
 namespace {
@@ -27,6 +31,15 @@ TEST(TokenMaskTest, HidesTheMemberValueWhereverTheKeyStands)
         {R"({"Quorvane-Token-Type":"Bearer","note":"Quorvane-Token"})",
          R"({"Quorvane-Token-Type":"Bearer","note":"Quorvane-Token"})"},
         {"", ""},
+        // Every spelling JSON allows for the name; values that are objects or arrays go whole.
+        {R"({"Quorvane-\u0054oken":"abc123"})", R"({"Quorvane-\u0054oken":"***"})"},
+        {R"({"\u0051uorvane\u002dToken" : 42})", R"({"\u0051uorvane\u002dToken" : ***})"},
+        {R"({"Quorvane-Token":{"v":"abc123","w":["x}",{"y":2}]},"url":"u"})", R"({"Quorvane-Token":***,"url":"u"})"},
+        {R"({"Quorvane-Token":["abc123","def456")", R"({"Quorvane-Token":***)"},
+        {R"({"serverInfo":"{\"Quorvane-\\u0054oken\":\"abc123\"}"})",
+         R"({"serverInfo":"{\"Quorvane-\\u0054oken\":\"***\"}"})"},
+        {R"({"serverInfo":"{\"Quorvane-Token\":{\"v\":\"abc123\"}}","x":1)",
+         R"({"serverInfo":"{\"Quorvane-Token\":***}","x":1)"},
     };
     for (const Case& c : cases)
     {
@@ -42,6 +55,31 @@ TEST(TokenMaskTest, HidesKnownValuesAndTheQuotedInputOfParserMessages)
     EXPECT_EQ(TokenMask::MaskParserMessage(message, R"({"Quorvane-Token":"sec)", "Quorvane-Token"),
               "syntax error while parsing value - invalid literal");
     EXPECT_EQ(TokenMask::MaskParserMessage(message, R"({"other":"x)", "Quorvane-Token"), message);
+}
+
+TEST(LoggedSecretsTest, KnownValuesAreHiddenWhileTheHolderLivesAndTheOldestGoBeyondTheBound)
+{
+    Quorvane::Testing::LogCapture logs;
+    {
+        LoggedSecrets secrets;
+        secrets.Add(Quorvane::Engine::Json{{"inner", "deep-secret"}, {"n", 5}});
+        // The object's text and its one string, then tokens up to the bound.
+        for (std::size_t i = 0; i < LoggedSecrets::kMaxKept - 2; ++i)
+        {
+            secrets.Add("token-" + std::to_string(i));
+        }
+        Quorvane::Engine::Log::Info("a deep-secret and token-0");
+        EXPECT_TRUE(logs.Has("a *** and ***"));
+        // One more: the oldest value (the object's text) goes; its inner string is still kept.
+        secrets.Add(std::string("token-last"));
+        Quorvane::Engine::Log::Info("token-last, token-0, deep-secret");
+        EXPECT_TRUE(logs.Has("***, ***, ***"));
+        secrets.Add(std::string("token-newer"));
+        Quorvane::Engine::Log::Info("deep-secret");
+        EXPECT_TRUE(logs.Has("deep-secret"));
+    }
+    Quorvane::Engine::Log::Info("token-last gone");
+    EXPECT_TRUE(logs.Has("token-last gone"));
 }
 
 }  // namespace

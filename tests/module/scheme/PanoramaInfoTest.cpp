@@ -70,6 +70,19 @@ TEST(PanoramaInfoTest, MissingRotationEntriesReadZeroAndLogEach)
     EXPECT_EQ(logs.Count("[CollectionUtility.GetValue] Dictionary is null"), 3);
 }
 
+TEST(PanoramaInfoTest, NonFiniteRotationAndPositionEntriesKeepTheirDefaultWithAWarning)
+{
+    Testing::LogCapture logs;
+    PanoramaInfo::Ptr panorama = PanoramaInfo::Decode(
+        R"({"panoramaRotation":{"x":"NaN","y":1e308,"z":"-Infinity"},)"
+        R"("position":{"x":2.5,"y":"Infinity","z":-1e39}})");
+    EXPECT_EQ(panorama->Rotation(), Vector3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(panorama->Position(), Vector3(2.5f, 0.0f, 0.0f));
+    EXPECT_EQ(logs.CountPrefix("[JsonRead] panoramaRotation.y is not a finite number (1e+308)"), 1);
+    EXPECT_EQ(logs.CountPrefix("[JsonRead] panoramaRotation."), 3);
+    EXPECT_EQ(logs.CountPrefix("[JsonRead] position."), 2);
+}
+
 TEST(PanoramaInfoTest, UpdateDefaultRotationCreatesAMapOfExactlyXYZ)
 {
     PanoramaInfo::Ptr panorama = PanoramaInfo::Decode(R"({"objectId":"P2"})");

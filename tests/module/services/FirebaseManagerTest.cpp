@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/runtime/Log.h"
 #include "tests/support/PlayerFixture.h"
 
 using Branch = FirebaseManager::BranchTarget;
@@ -79,9 +80,25 @@ TEST_F(FirebaseManagerTest, MaskingHidesTheTokenInGoodAndBrokenDocuments)
         {R"({"token" : s3cr3t, "branchName":"Test")", R"({"token" : "***", "branchName":"Test")"},
         {R"({"token":"s3cr3t)", R"({"token":"***")"},
         {"not json at all", "not json at all"},
+        // Every spelling of the name, and values that are not text.
+        {R"({"branchName":"Test","\u0074oken":"s3cr3t"})", R"({"branchName":"Test","token":"***"})"},
+        {R"({"branchName":"Test","\u0074oken":"s3cr3t")", R"({"branchName":"Test","\u0074oken":"***")"},
+        {R"({"token":{"v":"s3cr3t","w":[1]},"branchName":"Test")", R"({"token":"***","branchName":"Test")"},
+        {R"({"token":["s3cr3t", "x"], "branchName":"Test")", R"({"token":"***", "branchName":"Test")"},
     };
     for (const Case& c : cases)
     {
         EXPECT_EQ(FirebaseManager::MaskToken(c.json), c.masked) << c.json;
     }
+}
+
+TEST_F(FirebaseManagerTest, AStoredTokenStaysOutOfEveryLaterLogLineWhileTheManagerLives)
+{
+    firebase->mBranch = Branch::Test;
+    firebase->Initialize(R"({"branchName":"Test","token":{"inner":"s3cr3t-inner"}})");
+    Quorvane::Engine::Log::Info("later s3cr3t-inner, escaped \"s3cr3t-inner\"");
+    EXPECT_TRUE(Logs().Has("later ***, escaped \"***\""));
+    GetScene().DestroyImmediate(&firebase->GetSceneObject());
+    Quorvane::Engine::Log::Info("gone s3cr3t-inner");
+    EXPECT_TRUE(Logs().Has("gone s3cr3t-inner"));
 }

@@ -19,9 +19,10 @@ int main()
     bool started = false;
     {
         Engine::DesktopJavaBridge bridge;
-        Engine::JavaBridge::SetCurrent(&bridge);
         {
+            // The bridge is the player's runtime's to know: set once the player exists.
             Engine::Player player;
+            Engine::JavaBridge::SetCurrent(&bridge);
             Module::ModuleScene::Build(player.GetScene());
             player.RunFrames(2);
             bridge.WaitIdle();
@@ -30,7 +31,6 @@ int main()
         {
             started = started || call.methodName == "launchMainFragment";
         }
-        Engine::JavaBridge::SetCurrent(nullptr);
     }
     std::puts(started ? "consumer: the module started" : "consumer: the host heard nothing");
     return started ? 0 : 1;

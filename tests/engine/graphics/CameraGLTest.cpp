@@ -168,8 +168,9 @@ TEST_F(CameraGLTest, ClipPlanesThatCannotMakeAProjectionBreakAPrecondition)
         if constexpr (Contract::kAborts)
         {
             GTEST_FLAG_SET(death_test_style, "threadsafe");
-            EXPECT_DEATH(mCamera->SetClipPlanes(c.nearPlane, c.farPlane),
-                         "Camera::SetClipPlanes: precondition failed: nearPlane > 0.0f && farPlane > nearPlane");
+            EXPECT_DEATH(
+                mCamera->SetClipPlanes(c.nearPlane, c.farPlane),
+                "Camera::SetClipPlanes: precondition failed: nearPlane > 0.0f && farPlane > nearPlane");
         }
         else
         {

@@ -16,6 +16,7 @@
 #include "engine/graphics/RenderTexture.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Quaternion.h"
+#include "engine/runtime/Contract.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Screen.h"
 #include "engine/scene/SceneObject.h"
@@ -51,11 +52,9 @@ void Camera::SetFieldOfView(float degrees) { mFieldOfView = MathUtil::Clamp(degr
 
 void Camera::SetClipPlanes(float nearPlane, float farPlane)
 {
-    if (nearPlane > 0.0f && farPlane > nearPlane)
-    {
-        mNear = nearPlane;
-        mFar = farPlane;
-    }
+    QUORVANE_EXPECT_VOID(nearPlane > 0.0f && farPlane > nearPlane);
+    mNear = nearPlane;
+    mFar = farPlane;
 }
 
 int Camera::GetPixelWidth() const

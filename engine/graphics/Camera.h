@@ -39,6 +39,7 @@ public:
     void ResetAspect() { mAspect = 0.0f; }
     float GetNearClip() const { return mNear; }
     float GetFarClip() const { return mFar; }
+    // The near plane must be in front of the camera and the far one beyond it; else both stay.
     void SetClipPlanes(float nearPlane, float farPlane);
 
     float GetDepth() const { return mDepth; }

@@ -39,7 +39,8 @@ bool FullScreenPass::Draw(Texture* source, RenderTexture* target, Material* mate
     {
         return false;
     }
-    GLErrorCheck check("FullScreenPass::Draw", material != nullptr ? std::string_view(material->GetName()) : "Copy");
+    GLErrorCheck check("FullScreenPass::Draw",
+                       material != nullptr ? std::string_view(material->GetName()) : "Copy");
     RenderTexture::SetActive(target);
     int width = 0;
     int height = 0;

@@ -273,7 +273,8 @@ Task<FileReadResult> FileReader::ReadAsync(std::string path, double pollSeconds)
     {
         // The reader is looked up each time: the task never holds on to it.
         Runtime* runtime = Runtime::Current();
-        bool finished = runtime != nullptr ? runtime->GetFileReader().IsFinishedForFrame(*read) : read->IsDone();
+        bool finished =
+            runtime != nullptr ? runtime->GetFileReader().IsFinishedForFrame(*read) : read->IsDone();
         if (finished)
         {
             break;

@@ -61,7 +61,8 @@ Runtime& Runtime::Get()
 
 void Runtime::ReportMissing(const char* facility)
 {
-    std::string line = std::string("[Runtime] ") + facility + " was changed with no player running; the change is lost";
+    std::string line =
+        std::string("[Runtime] ") + facility + " was changed with no player running; the change is lost";
     if constexpr (Contract::kAborts)
     {
         std::fprintf(stderr, "%s\n", line.c_str());

@@ -34,13 +34,11 @@ class Screen
 public:
     static int GetWidth() { return Read().width; }
     static int GetHeight() { return Read().height; }
-    static void SetSize(int width, int height)
-    {
-        Write().width = width;
-        Write().height = height;
-    }
+    // Both sides must be positive (layouts divide by them); else the size stays as it was.
+    static void SetSize(int width, int height);
     static float GetDpi() { return Read().dpi; }
-    static void SetDpi(float dpi) { Write().dpi = dpi; }
+    // Must be a positive number; else the density stays as it was.
+    static void SetDpi(float dpi);
 
     // What the application asked for (a fixed orientation or automatic rotation).
     static ScreenOrientation GetOrientation() { return Read().orientation; }

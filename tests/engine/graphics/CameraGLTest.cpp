@@ -10,6 +10,7 @@
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/SceneRenderer.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Contract.h"
 #include "engine/runtime/Screen.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/support/GraphicsTestFixture.h"
@@ -151,6 +152,35 @@ TEST_F(CameraGLTest, DrawsPlanesWithTheirMaterialsTiling)
     // Pixel 5 sees x -1.45 (tiled u 0.71: the blue texel), pixel 35 x 1.45 (u 1.29: red again).
     EXPECT_EQ(pixels.GetPixel(5, 20), Color::Blue());
     EXPECT_EQ(pixels.GetPixel(35, 20), Color::Red());
+}
+
+TEST_F(CameraGLTest, ClipPlanesThatCannotMakeAProjectionBreakAPrecondition)
+{
+    mCamera->SetClipPlanes(0.5f, 200.0f);
+    const struct
+    {
+        float nearPlane;
+        float farPlane;
+    } cases[] = {{0.0f, 10.0f}, {-1.0f, 10.0f}, {5.0f, 5.0f}, {5.0f, 1.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.nearPlane) + " " + std::to_string(c.farPlane));
+        if constexpr (Contract::kAborts)
+        {
+            GTEST_FLAG_SET(death_test_style, "threadsafe");
+            EXPECT_DEATH(
+                mCamera->SetClipPlanes(c.nearPlane, c.farPlane),
+                "Camera::SetClipPlanes: precondition failed: nearPlane > 0.0f && farPlane > nearPlane");
+        }
+        else
+        {
+            mCamera->SetClipPlanes(c.nearPlane, c.farPlane);
+            EXPECT_EQ(Logs().CountPrefix("[Contract] Camera::SetClipPlanes"), 1);
+            Logs().Clear();
+        }
+        EXPECT_EQ(mCamera->GetNearClip(), 0.5f);
+        EXPECT_EQ(mCamera->GetFarClip(), 200.0f);
+    }
 }
 
 }  // namespace

@@ -66,9 +66,11 @@ TEST_F(GLErrorCheckGLTest, AFailingCallIsNamedAfterThePassItHappenedIn)
         std::function<void()> run;
         std::string errors;
     } cases[] = {
-        {"a draw through the broken material", [&] { FullScreenPass::Draw(nullptr, &target, mMaterial.get()); },
+        {"a draw through the broken material",
+         [&] { FullScreenPass::Draw(nullptr, &target, mMaterial.get()); },
          "0x0502 in FullScreenPass::Draw (Broken)"},
-        {"a sky drawn with it", [&] { FullScreenPass::DrawSky(*mMaterial, Quaternion::Identity(), 60.0f, 1.0f); },
+        {"a sky drawn with it",
+         [&] { FullScreenPass::DrawSky(*mMaterial, Quaternion::Identity(), 60.0f, 1.0f); },
          "0x0502 in FullScreenPass::DrawSky (Broken)"},
         {"a call outside any pass, found by the next one",
          [&] {

@@ -33,10 +33,7 @@ protected:
             return TestReply{200, "\xFF\xD8\xFF jpeg"};
         });
     }
-    ~WebDownloadTest() override
-    {
-        AssetDecoding::SetTextureDecoder(nullptr);
-    }
+    ~WebDownloadTest() override { AssetDecoding::SetTextureDecoder(nullptr); }
 
     static void Wait(const WebDownload& download)
     {

@@ -173,11 +173,13 @@ TEST(RuntimeDeathTest, ChangingAFacilityWithoutAPlayerIsReported)
     } cases[] = {
         {"Screen", [] { Screen::SetSize(10, 10); }},
         {"Input", [] { Input::Feed({}); }},
-        {"JavaBridge", [] {
+        {"JavaBridge",
+         [] {
              DesktopJavaBridge bridge;
              JavaBridge::SetCurrent(&bridge);
          }},
-        {"TaskScheduler", [] {
+        {"TaskScheduler",
+         [] {
              TaskScheduler scheduler;
              TaskScheduler::SetCurrent(&scheduler);
          }},
@@ -186,11 +188,13 @@ TEST(RuntimeDeathTest, ChangingAFacilityWithoutAPlayerIsReported)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.facility);
-        std::string line = std::string("[Runtime] ") + c.facility + " was changed with no player running; the change is lost";
+        std::string line = std::string("[Runtime] ") + c.facility +
+                           " was changed with no player running; the change is lost";
         if constexpr (Contract::kAborts)
         {
             GTEST_FLAG_SET(death_test_style, "threadsafe");
-            EXPECT_DEATH(c.change(), "\\[Runtime\\] " + std::string(c.facility) + " was changed with no player running");
+            EXPECT_DEATH(c.change(),
+                         "\\[Runtime\\] " + std::string(c.facility) + " was changed with no player running");
         }
         else
         {
@@ -223,7 +227,8 @@ TEST(RuntimeDeathTest, ASecondRuntimeWhileOneLivesBreaksItsContract)
             EXPECT_EQ(Runtime::Current(), &first);  // the second stays out of reach
         }
         EXPECT_EQ(Runtime::Current(), &first);
-        EXPECT_TRUE(logs.Has(LogLevel::Error, "[Contract] Runtime::Runtime: precondition failed: noOtherRuntime"));
+        EXPECT_TRUE(
+            logs.Has(LogLevel::Error, "[Contract] Runtime::Runtime: precondition failed: noOtherRuntime"));
     }
 }
 

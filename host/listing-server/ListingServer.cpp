@@ -84,6 +84,8 @@ ListingServer::ListingServer(ListingStore& store, RequestIdentity identity, LogS
     mServer->set_payload_max_length(kMaxBodyBytes);
     mServer->set_read_timeout(std::chrono::seconds(10));
     mServer->set_write_timeout(std::chrono::seconds(10));
+    // An idle kept-alive connection holds a worker, and a stop waits for it: keep that short.
+    mServer->set_keep_alive_timeout(1);
     AddRoutes();
 }
 

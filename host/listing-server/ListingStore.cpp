@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <set>
+
 #include "host/listing-server/MarkerRecord.h"
 #include "host/listing-server/SqliteStatement.h"
 
@@ -283,8 +285,9 @@ Json ListingStore::GetPanorama(const std::string& panoramaId)
     });
 }
 
-void ListingStore::SeedPanoramas(const Json& panoramas)
+std::set<std::string> ListingStore::SeedPanoramas(const Json& panoramas)
 {
+    std::set<std::string> added;
     if (!panoramas.is_array())
     {
         throw Refusal(Kind::Invalid, "\"panoramasData\" must be a JSON array");
@@ -314,10 +317,15 @@ void ListingStore::SeedPanoramas(const Json& panoramas)
             .Bind(3, rotation->at("y").get<double>())
             .Bind(4, rotation->at("z").get<double>())
             .Run();
+        if (sqlite3_changes(mDatabase) > 0)
+        {
+            added.insert(id);
+        }
     }
+    return added;
 }
 
-void ListingStore::SeedMarkers(const Json& markers)
+void ListingStore::SeedMarkers(const Json& markers, const std::set<std::string>& addedPanoramas)
 {
     if (!markers.is_array())
     {
@@ -332,7 +340,12 @@ void ListingStore::SeedMarkers(const Json& markers)
         }
         const std::string panoramaId = TextMember(record, "currentPanoramaId");
         RequirePanorama(panoramaId);
-        InsertMarker(panoramaId, record, true);
+        // Markers of a panorama the database held before are its business: a marker deleted
+        // since the first seed must not come back.
+        if (addedPanoramas.count(panoramaId) != 0)
+        {
+            InsertMarker(panoramaId, record, true);
+        }
     }
 }
 
@@ -347,7 +360,7 @@ void ListingStore::Seed(const Json& request)
     const Json panoramas = Document(request, "panoramasData");
     const Json markers = Document(request, "markersData");
     InTransaction([&] {
-        SeedPanoramas(panoramas);
+        const std::set<std::string> added = SeedPanoramas(panoramas);
         if (!buildingId.empty())
         {
             for (const Json& panorama : panoramas)
@@ -358,7 +371,7 @@ void ListingStore::Seed(const Json& request)
                 update.Bind(1, TextMember(panorama, "objectId")).Bind(2, buildingId).Run();
             }
         }
-        SeedMarkers(markers);
+        SeedMarkers(markers, added);
         return Json();
     });
 }

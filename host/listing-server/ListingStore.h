@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -43,7 +44,8 @@ public:
     ListingStore& operator=(const ListingStore&) = delete;
 
     // Loads the panoramas ("panoramasData") and markers ("markersData") of a preview request.
-    // What the database already holds is kept, so a restart does not undo saved edits.
+    // Only panoramas the database does not hold yet are added, with their markers, so a restart
+    // with the same seed neither undoes saved edits nor brings deleted markers back.
     void Seed(const Json& request);
 
     // Creates the markers in the panorama with ids made here; answers the stored records in order.
@@ -66,8 +68,9 @@ private:
     std::string NewMarkerId();
     bool MarkerExists(const std::string& markerId);
     void InsertMarker(const std::string& panoramaId, const Json& record, bool keepExisting);
-    void SeedPanoramas(const Json& panoramas);
-    void SeedMarkers(const Json& markers);
+    // The ids of the panoramas this seed added (those already stored are left as they are).
+    std::set<std::string> SeedPanoramas(const Json& panoramas);
+    void SeedMarkers(const Json& markers, const std::set<std::string>& addedPanoramas);
 
     sqlite3* mDatabase = nullptr;
     std::mutex mMutex;

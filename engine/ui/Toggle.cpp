@@ -52,6 +52,11 @@ void Toggle::SetGroup(ToggleGroup* group)
     }
 }
 
+ToggleGroup* Toggle::GetGroup() const
+{
+    return mGroup.Get();
+}
+
 void Toggle::SetGraphic(Image* graphic)
 {
     mGraphic = graphic;

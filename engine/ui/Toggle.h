@@ -32,7 +32,7 @@ public:
     std::size_t GetListenerCount() const { return mListeners.size(); }
 
     void SetGroup(ToggleGroup* group);
-    ToggleGroup* GetGroup() const { return mGroup.Get(); }
+    ToggleGroup* GetGroup() const;
     void SetGraphic(Image* graphic);
     Image* GetGraphic() const { return mGraphic.Get(); }
     bool IsInteractable() const { return mInteractable; }

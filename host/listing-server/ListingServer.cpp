@@ -14,7 +14,7 @@ namespace {
 
 using Json = ListingStore::Json;
 
-constexpr std::size_t kMaxBodyBytes = 4 * 1024 * 1024;
+constexpr std::size_t kMaxBodyBytes = std::size_t{4} * 1024 * 1024;
 
 void Reply(httplib::Response& response, int status, const Json& body)
 {
@@ -121,7 +121,7 @@ void ListingServer::AddRoutes()
         }
     });
     mServer->set_exception_handler(
-        [this](const httplib::Request&, httplib::Response& response, std::exception_ptr error) {
+        [this](const httplib::Request&, httplib::Response& response, const std::exception_ptr& error) {
             std::string what = "unknown error";
             try
             {

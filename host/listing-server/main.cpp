@@ -57,6 +57,8 @@ int main(int argc, char** argv)
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
+    // Only sent by main itself, to wake the stop thread when the server ended on its own.
+    sigaddset(&stopSignals, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     try
@@ -78,13 +80,22 @@ int main(int argc, char** argv)
         std::mutex mutex;
         bool done = false;
         std::thread stopper([&] {
-            int signal = 0;
-            sigwait(&stopSignals, &signal);
-            std::unique_lock lock(mutex);
-            if (!done)
+            for (;;)
             {
+                int signal = 0;
+                sigwait(&stopSignals, &signal);
+                std::unique_lock lock(mutex);
+                if (done)
+                {
+                    return;
+                }
+                if (signal == SIGUSR1)
+                {
+                    continue;  // only main's own wake-up counts
+                }
                 lock.unlock();
                 server.Stop();
+                return;
             }
         });
 
@@ -95,8 +106,7 @@ int main(int argc, char** argv)
             std::lock_guard lock(mutex);
             done = true;
         }
-        // Wakes the stop thread when the server ended on its own.
-        pthread_kill(stopper.native_handle(), SIGTERM);
+        pthread_kill(stopper.native_handle(), SIGUSR1);
         stopper.join();
         std::cerr << "[ListingServer] Stopped" << std::endl;
         return served ? 0 : kStartError;

@@ -13,7 +13,7 @@ bool CanAnimate(const TweenGroupController* tweener)
 }  // namespace
 
 void LoopScrollView::SetActive(bool isActive, bool isReleaseImmediately, const std::string& title,
-                               Engine::EndlessList::Model data)
+                               const Engine::EndlessList::Model& data)
 {
     Engine::EndlessList* list = mLoopScrollView.Get();
     if (isReleaseImmediately && list != nullptr)

@@ -19,7 +19,7 @@ class LoopScrollView : public Engine::Behaviour
 public:
     // Opens (then loads data, an array of item records, into the list) or closes the window.
     void SetActive(bool isActive, bool isReleaseImmediately, const std::string& title,
-                   Engine::EndlessList::Model data);
+                   const Engine::EndlessList::Model& data);
 
     Engine::Ref<Engine::SceneObject> mRoot;
     Engine::Ref<Engine::EndlessList> mLoopScrollView;

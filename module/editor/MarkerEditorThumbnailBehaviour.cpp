@@ -85,13 +85,14 @@ void MarkerEditorThumbnailBehaviour::OnReceiveUpdateCurrentMask(
 Quorvane::Engine::Task<> MarkerEditorThumbnailBehaviour::DownloadImage(std::string url)
 {
     const unsigned filling = mFillCount;
-    auto handler = ResourcesManager::Instance()->Load<Quorvane::Engine::Texture2D>(
-        ResourcesManager::LoaderType::Texture2DLoader, url, {});
+    ThumbnailHandler handler = RequestThumbnail(url);
     if (handler == nullptr)
     {
         co_return;
     }
-    co_await Quorvane::Engine::WaitUntil{[handler] { return handler->IsDone(); }};
+    // A named awaitable: GCC 12 destroys a temporary's captures twice across the suspension.
+    Quorvane::Engine::WaitUntil done([handler] { return handler->IsDone(); });
+    co_await done;
     // The cell may have been returned or refilled for another panorama meanwhile.
     if (filling != mFillCount || !mThumbnail)
     {
@@ -99,4 +100,11 @@ Quorvane::Engine::Task<> MarkerEditorThumbnailBehaviour::DownloadImage(std::stri
     }
     mThumbnail->SetSprite(
         Quorvane::Module::Utility::UtilityCommon::ConvertTexture2DToSprite(handler->GetAsset()));
+}
+
+MarkerEditorThumbnailBehaviour::ThumbnailHandler MarkerEditorThumbnailBehaviour::RequestThumbnail(
+    const std::string& url)
+{
+    return ResourcesManager::Instance()->Load<Quorvane::Engine::Texture2D>(
+        ResourcesManager::LoaderType::Texture2DLoader, url, ResourcesManager::Values());
 }

@@ -13,7 +13,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/graphics/Texture2D.h"
 #include "module/resources/LoopScrollBehaviourBase.h"
+#include "module/resources/ResourcesManager.h"
 
 class NotifyEditorUpdatePanoramaCellCurrentMaskCommand;
 
@@ -37,6 +39,10 @@ public:
     bool IsEditingMarker() const { return mIsEditingMarker; }
 
 private:
+    using ThumbnailHandler = std::shared_ptr<
+        Quorvane::Module::ResourcesManagement::ResourceHandler<Quorvane::Engine::Texture2D>>;
+    static ThumbnailHandler RequestThumbnail(const std::string& url);
+
     std::string mPanoramaUID;
     bool mIsEditingMarker = false;
     // Counts fillings, so a picture that arrives for an earlier item is not shown.

@@ -242,3 +242,49 @@ TEST_F(MarkerEditorSaveTest, AFailingServerGivesTheNetworkAlertAndLeavesTheModel
 }
 
 }  // namespace
+
+namespace {
+
+// Creates succeed, updates fail: the user is told, and the created markers are kept in the model
+// (so the preview shows them and the next save does not create them again), while the failed
+// change is not applied.
+TEST_F(MarkerEditorSaveTest, APartlyFailedSaveKeepsWhatTheServerCreated)
+{
+    Quorvane::Tests::TestHttpServer partial;
+    partial.On("POST", "/api/v2/markers", [](const Quorvane::Tests::RecordedRequest&) {
+        Json created = Json::array({Json{{"objectId", "SrvNew1"},
+                                         {"currentPanoramaId", "PnLiving01"},
+                                         {"nextPanoramaId", "PnStreet03"},
+                                         {"position", {{"x", 0.0}, {"y", 0.0}, {"z", -209.0}}},
+                                         {"nextRotation", {{"x", 0.0}, {"y", 0.0}, {"z", 0.0}}},
+                                         {"type", "point"},
+                                         {"iconType", "point"},
+                                         {"useCustomIcon", false}}});
+        return Quorvane::Tests::TestReply{200, created.dump(), "application/json", {}};
+    });
+    partial.On("PUT", "/api/v2/markers", [](const Quorvane::Tests::RecordedRequest&) {
+        return Quorvane::Tests::TestReply{500, R"({"error":"boom"})", "application/json", {}};
+    });
+    OpenPreview(RequestFor(partial.BaseUrl()));
+    const std::size_t count = ModelCount("PnLiving01");
+
+    EnterFeature(ModuleScene::PathButtonEditMarker);
+    Select("MkA1");
+    Press(std::string(EditorScene::PathIconSelector) + "/" + EditorScene::IconButtonPrefix + "4");
+    Press(EditorScene::PathButtonClose);
+    Press(EditorScene::PathButtonAdd, 0.2);
+    TapCell("PnStreet03");
+    Press(EditorScene::PathButtonDone);
+    Answer(false);
+    SaveAndLeave();
+    RunSeconds(0.3);
+
+    EXPECT_EQ(Quorvane::Module::UI::UIAlertManager::Instance()->DisplayMessage->GetText(),
+              Quorvane::Module::i18n::Localization::Instance()->GetLocalizeValue("NetworkError"));
+    EXPECT_EQ(ModelCount("PnLiving01"), count + 1);
+    EXPECT_TRUE(PreviewShows("SrvNew1"));
+    EXPECT_EQ(MainModel::Instance()->GetMarkers("PnLiving01")->front()->IconType(), "frontArrow");
+    EXPECT_FALSE(Editor().IsExistAnyEditingData());
+}
+
+}  // namespace

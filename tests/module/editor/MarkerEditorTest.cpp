@@ -4,7 +4,15 @@
 
 #include "module/editor/MarkerEditor.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
+
+#include "engine/graphics/Sprite.h"
+#include "engine/ui/RectLayout.h"
+#include "module/resources/CellPoolManager.h"
+#include "module/resources/ResourcesManager.h"
+#include "module/scheme/PanoramaInfo.h"
 
 #include "module/core/commands/NotifyEditorClickMarkerCommand.h"
 #include "module/core/commands/NotifyEditorFeatureCommand.h"
@@ -335,6 +343,85 @@ TEST_F(MarkerEditorTest, AReleasedSaveButtonIsActiveEvenWithNothingToSave)
     EXPECT_FALSE(status->HasCallback());
     EXPECT_TRUE(SaveEnabled());
     EXPECT_EQ(status->mImage->GetColor(), status->mColorActive);
+}
+
+}  // namespace
+
+namespace {
+
+// A thousand panoramas: only the visible cells (plus the partly visible ones) exist, and a cell
+// that comes back after scrolling shows its own panorama's thumbnail.
+TEST_F(MarkerEditorTest, AThousandPanoramasScrollOverAFewPooledCells)
+{
+    OpenPreview(Request("preview.json"));
+    EnterFeature(ModuleScene::PathButtonChangePanorama);
+    RunFrames(2);
+
+    const std::string picture = std::string(QUORVANE_FIXTURES_DIR) +
+                                "/model/device/Quorvane/.FolderList/Bq7LmK2xPa/HighQuality/PnCourt02.jpg";
+    auto url = [this](int i) { return "file://" + (mDevice.Path() / ("thumb-" + std::to_string(i) + ".jpg")).string(); };
+    auto model = std::make_shared<std::vector<std::any>>();
+    for (int i = 0; i < 1000; ++i)
+    {
+        // Pictures only where the test looks: the first screen and around item 500.
+        if (i < 6 || (i >= 500 && i < 506))
+        {
+            std::filesystem::copy_file(picture, mDevice.Path() / ("thumb-" + std::to_string(i) + ".jpg"));
+        }
+        model->emplace_back(Quorvane::Module::Scheme::PanoramaInfo::FromJson(
+            Quorvane::Engine::Json{{"objectId", "P" + std::to_string(i)},
+                                   {"category", "LivingRoom"},
+                                   {"index", i},
+                                   {"thumbnail", url(i)}}));
+    }
+    Quorvane::Engine::EndlessList* list = Selector()->mPanoramaScrollView.Get();
+    list->ClearCells();
+    list->Load(&list->GetSceneObject(), model);
+    RunFrames(2);
+
+    const float width = list->GetSceneObject().GetComponent<Quorvane::Engine::RectLayout>()->GetWidth();
+    const auto visible = static_cast<std::size_t>(
+        std::ceil(width / (EditorScene::CellWidth + EditorScene::CellSpacing)));
+    auto checkCells = [&](int first) {
+        std::map<int, MarkerEditorThumbnailBehaviour*> cells = Cells();
+        EXPECT_LE(cells.size(), visible + 2);
+        EXPECT_GE(cells.size(), 1u);
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                for (const auto& [index, cell] : Cells())
+                {
+                    if (cell->mThumbnail->GetSprite() == nullptr && index - first < 6)
+                    {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            600));
+        for (const auto& [index, cell] : Cells())
+        {
+            EXPECT_EQ(cell->PanoramaUID(), "P" + std::to_string(index));
+            if (index - first < 6)
+            {
+                auto texture = Quorvane::Module::ResourcesManagement::ResourcesManager::Instance()
+                                   ->LoadFromCache<Quorvane::Engine::Texture2D>(url(index));
+                ASSERT_NE(cell->mThumbnail->GetSprite(), nullptr) << index;
+                EXPECT_EQ(cell->mThumbnail->GetSprite()->GetTexture(), texture) << index;
+            }
+        }
+    };
+    checkCells(0);
+    list->ScrollToItem(500);
+    RunFrames(2);
+    EXPECT_EQ(Cells().begin()->first, 500);
+    checkCells(500);
+    list->ScrollToItem(0);
+    RunFrames(2);
+    EXPECT_EQ(Cells().begin()->first, 0);
+    checkCells(0);
+    // Every cell came from one pool that never grew past the screenful.
+    EXPECT_LE(CellPoolManager::Instance()->poolDict.at(EditorScene::PathThumbnailTemplate)->GetCreatedCount(),
+              static_cast<int>(visible + 2));
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ StepRegistry StepRegistry::Builtin()
     RegisterInputSteps(registry);
     RegisterDumpSteps(registry);
     RegisterSceneSteps(registry);
+    RegisterEditorSteps(registry);
     RegisterDumpModelStep(registry);
     return registry;
 }

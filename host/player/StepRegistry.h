@@ -51,6 +51,7 @@ void RegisterInputSteps(StepRegistry& registry);
 // The "dump" step, dispatching on its value; families add their values with AddDumpHandler.
 void RegisterDumpSteps(StepRegistry& registry);
 void RegisterSceneSteps(StepRegistry& registry);
+void RegisterEditorSteps(StepRegistry& registry);
 void RegisterDumpModelStep(StepRegistry& registry);
 
 }  // namespace Quorvane::Host

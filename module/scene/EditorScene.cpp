@@ -105,15 +105,15 @@ SceneObject* BuildThumbnailCell(Engine::Scene& scene, Engine::Transform* parent)
 
 MarkerEditorPanoramaSelector* BuildSelector(Engine::Scene& scene, SceneObject* root)
 {
-    SceneObject* panel = Element(scene, "PanoramaSelector", root, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 520});
+    SceneObject* panel = Element(scene, "PanoramaSelector", root, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 300});
     panel->AddComponent<Image>()->SetColor({0.08f, 0.10f, 0.14f, 0.85f});
     auto* selector = panel->AddComponent<MarkerEditorPanoramaSelector>();
 
-    SceneObject* icons = Element(scene, "IconSelector", panel, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 150});
+    SceneObject* icons = Element(scene, "IconSelector", panel, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 100});
     for (int value = 0; value < MarkerEditorPanoramaSelector::IconCount; ++value)
     {
         Button* button = MakeButton(scene, EditorScene::IconButtonPrefix + std::to_string(value), icons,
-                                    {0, 0.5f}, {30.0f + value * 130.0f, 0}, {110, 110});
+                                    {0, 0.5f}, {30.0f + value * 110.0f, 0}, {90, 90});
         SceneObject* highlight = Stretch(scene, "Selected", &button->GetSceneObject());
         auto* ring = highlight->AddComponent<Image>();
         ring->SetColor({0.16f, 0.55f, 0.95f, 0.6f});
@@ -122,10 +122,10 @@ MarkerEditorPanoramaSelector* BuildSelector(Engine::Scene& scene, SceneObject* r
         selector->mButtonMarkers[value] = button;
         selector->mButtonSelectedIcons[value] = highlight;
     }
-    selector->mButtonCancel = MakeButton(scene, "ButtonDelete", icons, {1, 0.5f}, {-30, 0}, {110, 110});
+    selector->mButtonCancel = MakeButton(scene, "ButtonDelete", icons, {1, 0.5f}, {-30, 0}, {90, 90});
     selector->mMarkerIconSelector = icons;
 
-    SceneObject* viewport = Element(scene, "PanoramaList", panel, {0, 0}, {1, 0}, {0.5f, 0}, {0, 20}, {0, 340});
+    SceneObject* viewport = Element(scene, "PanoramaList", panel, {0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 180});
     viewport->AddComponent<Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.0f});
     auto* scroll = viewport->AddComponent<Engine::ScrollView>();
     SceneObject* content = Element(scene, "Content", viewport, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
@@ -158,7 +158,7 @@ void BuildEditor(Engine::Scene& scene, SceneObject* root, MarkerEditorPanoramaSe
     frame->SetPointerTarget(false);
     wireframe->SetActive(false);
     SceneObject* nextAngle = Hint(scene, "ChooseNextViewAngleHint", root, {0.5f, 0.5f}, {0, -200}, {700, 80});
-    SceneObject* selectNext = Hint(scene, "SelectNextPanoramaHint", root, {0.5f, 0}, {0, 540}, {700, 60});
+    SceneObject* selectNext = Hint(scene, "SelectNextPanoramaHint", root, {0.5f, 0}, {0, 310}, {700, 50});
 
     SceneObject* statusHolder = &save->GetSceneObject();
     auto* status = statusHolder->AddComponent<StandPoint::MarkerEditorSaveButtonStatus>();

@@ -26,7 +26,7 @@ public:
     // Icon buttons are named "Icon" + the icon's value, 0 to 5.
     static constexpr const char* IconButtonPrefix = "Icon";
 
-    static constexpr float CellWidth = 600.0f;
+    static constexpr float CellWidth = 320.0f;
     static constexpr float CellSpacing = 20.0f;
     static constexpr int CellPoolSize = 4;
 

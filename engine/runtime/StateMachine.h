@@ -16,7 +16,7 @@ public:
 
     explicit StateMachine(TState initial) : mState(initial) {}
 
-    void SetEnterAction(TState state, Action action) { mEnter[state] = std::move(action); }
+    void SetEnterAction(TState state, const Action& action) { mEnter[state] = action; }
 
     // The state is recorded before its enter action runs, so the action sees it as current.
     void ChangeState(TState state)

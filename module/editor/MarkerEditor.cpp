@@ -68,7 +68,8 @@ void SetShown(const Engine::Ref<Engine::SceneObject>& object, bool value)
     }
 }
 
-void BindButton(const Engine::Ref<Engine::Button>& button, const std::shared_ptr<BaseEvent>& command, bool shown)
+void BindButton(const Engine::Ref<Engine::Button>& button, const std::shared_ptr<BaseEvent>& command,
+                bool shown)
 {
     Engine::Button* target = button.Get();
     if (target == nullptr)
@@ -322,7 +323,7 @@ void MarkerEditor::ChangeUITemplate(const UIAttribute& attr)
     if (Engine::GridArrangement* grid = mScrollViewGrid.Get())
     {
         grid->SetCellSize(attr.IsEnableSelectNextPanoramaText ? Engine::Vector2{600, 260}
-                                                             : Engine::Vector2{600, 320});
+                                                              : Engine::Vector2{600, 320});
     }
     if (attr.IsReleaseAll)
     {
@@ -469,7 +470,7 @@ void MarkerEditor::CheckIfMarkerIsValid()
         if (IsHotspot(behaviour))
         {
             behaviour->SetImageColor(IsHotspotValid(behaviour->CurrentData()) ? mMarkerColorValid
-                                                                               : mMarkerColorInvalid);
+                                                                              : mMarkerColorInvalid);
         }
     }
 }
@@ -488,13 +489,14 @@ void MarkerEditor::SetMarkerInteraction(bool value)
 
 Json MarkerEditor::DescribeState() const
 {
-    return Json{{"state", StateName(CurrentState())},
-                {"create", mMapCreate.size()},
-                {"update", mMapUpdate.size()},
-                {"delete", mMapDelete.size()},
-                {"createReversed", mMapCreateReversed.size()},
-                {"records", mRecords ? mRecords->size() : 0},
-                {"editing", mEditingMarkerData != nullptr ? mEditingMarkerData->ObjectID().value_or("") : ""}};
+    return Json{
+        {"state", StateName(CurrentState())},
+        {"create", mMapCreate.size()},
+        {"update", mMapUpdate.size()},
+        {"delete", mMapDelete.size()},
+        {"createReversed", mMapCreateReversed.size()},
+        {"records", mRecords ? mRecords->size() : 0},
+        {"editing", mEditingMarkerData != nullptr ? mEditingMarkerData->ObjectID().value_or("") : ""}};
 }
 
 // ---- Commands -----------------------------------------------------------------------------------
@@ -539,8 +541,9 @@ void MarkerEditor::OnReceiveChangeStateCommand(const NotifyEditorChangeStateComm
     };
     if (CurrentState() == State::EditMarker && IsExistAnyEditingData())
     {
-        UI::UIAlertManager::Instance()->Show("", Localized("DiscardChangeContent"), Localized("DiscardChangeButton"),
-                                             Localized("Cancel"), nullptr, action);
+        UI::UIAlertManager::Instance()->Show("", Localized("DiscardChangeContent"),
+                                             Localized("DiscardChangeButton"), Localized("Cancel"), nullptr,
+                                             action);
         return;
     }
     action();
@@ -569,13 +572,15 @@ void MarkerEditor::OnReceiveClickMarkerCommand(const NotifyEditorClickMarkerComm
     AfterStall(kCommandSettleSeconds, State::EditMarkerStyle);
 }
 
-void MarkerEditor::OnReceiveUpdateMarkerDataReferenceCommand(const NotifyEditorUpdateDataReferenceCommand& command)
+void MarkerEditor::OnReceiveUpdateMarkerDataReferenceCommand(
+    const NotifyEditorUpdateDataReferenceCommand& command)
 {
     StandPointBehaviour* marker = command.Marker().Get();
     mEditingMarkerData = marker != nullptr ? marker->CurrentData() : nullptr;
 }
 
-void MarkerEditor::OnReceiveUpdateMarkerDataAttributeCommand(const NotifyEditorUpdateDataAttributeCommand& command)
+void MarkerEditor::OnReceiveUpdateMarkerDataAttributeCommand(
+    const NotifyEditorUpdateDataAttributeCommand& command)
 {
     const char* origin = "[MarkerEditor.OnReceiveUpdateMarkerDataAttributeCommand] ";
     if (mEditingMarkerData == nullptr)
@@ -649,7 +654,8 @@ void MarkerEditor::OnReceiveClickPanoramaCellCommand(const NotifyEditorClickPano
                                                                 model->GetPanoramaRotation(uid), false);
 }
 
-void MarkerEditor::OnReceiveSaveNextPanoramaAngleCommand(const NotifyEditorSaveNextPanoramaAngleCommand& /*command*/)
+void MarkerEditor::OnReceiveSaveNextPanoramaAngleCommand(
+    const NotifyEditorSaveNextPanoramaAngleCommand& /*command*/)
 {
     if (mEditingMarkerData == nullptr || !mRecords || mRecords->empty())
     {
@@ -659,7 +665,8 @@ void MarkerEditor::OnReceiveSaveNextPanoramaAngleCommand(const NotifyEditorSaveN
     }
     Record top = mRecords->back();
     mRecords->pop_back();
-    mEditingMarkerData->UpdateEditorAttribute(static_cast<int>(DataAction::UpdateNextPanoUID), top.PanoramaUID);
+    mEditingMarkerData->UpdateEditorAttribute(static_cast<int>(DataAction::UpdateNextPanoUID),
+                                              top.PanoramaUID);
     mEditingMarkerData->UpdateEditorAttribute(static_cast<int>(DataAction::UpdateNextPanoRotation),
                                               StandPointHelper::EulerAngleEngineToAFrame(CameraWorldEuler()));
 
@@ -677,8 +684,9 @@ void MarkerEditor::OnReceiveSaveNextPanoramaAngleCommand(const NotifyEditorSaveN
             editor->ChangeState(State::EditMarker);
         }
     };
-    UI::UIAlertManager::Instance()->Show(Localized("ReversedHotspotTitle"), Localized("ReversedHotspotContent"),
-                                         Localized("Confirm"), Localized("Cancel"), toEditMarker, createWayBack);
+    UI::UIAlertManager::Instance()->Show(Localized("ReversedHotspotTitle"),
+                                         Localized("ReversedHotspotContent"), Localized("Confirm"),
+                                         Localized("Cancel"), toEditMarker, createWayBack);
 }
 
 void MarkerEditor::CreateReversedHotspot()
@@ -701,8 +709,9 @@ void MarkerEditor::CreateReversedHotspot()
                                 StandPointHelper::EulerAngleEngineToAFrame({r.x, r.y + 180.0f, r.z}));
     copy->UpdateEditorAttribute(static_cast<int>(DataAction::UpdateCurrPanoUID), target);
     copy->UpdateEditorAttribute(static_cast<int>(DataAction::UpdateNextPanoUID), source);
-    copy->UpdateEditorAttribute(static_cast<int>(DataAction::UpdateIcon),
-                                StandPointHelper::MarkerEditorIconTypeToServerData(MarkerEditorIcon::Default));
+    copy->UpdateEditorAttribute(
+        static_cast<int>(DataAction::UpdateIcon),
+        StandPointHelper::MarkerEditorIconTypeToServerData(MarkerEditorIcon::Default));
     mMapCreateReversed[target].push_back(copy);
 }
 
@@ -717,7 +726,8 @@ void MarkerEditor::OnReceivePanoramaPanStateCommand(const NotifyEditorPanoramaPa
 
 // ---- Saves --------------------------------------------------------------------------------------
 
-void MarkerEditor::OnReceiveSavePanoramaAngleCommand(const NotifyEditorSavePanoramaDefaultAngleCommand& /*command*/)
+void MarkerEditor::OnReceiveSavePanoramaAngleCommand(
+    const NotifyEditorSavePanoramaDefaultAngleCommand& /*command*/)
 {
     const Vector3 angle = StandPointHelper::EulerAngleEngineToAFrame(CameraWorldEuler());
     const std::string uid = CurrentPanoramaUID();

@@ -129,7 +129,8 @@ Engine::SceneObject* MarkerEditorPanoramaSelector::GetTargetSelectedIcon(Icon ty
 
 void MarkerEditorPanoramaSelector::UpdateMarkerIcon(Icon type)
 {
-    QueueAttribute(MarkerEditor::DataAction::UpdateIcon, StandPointHelper::MarkerEditorIconTypeToServerData(type));
+    QueueAttribute(MarkerEditor::DataAction::UpdateIcon,
+                   StandPointHelper::MarkerEditorIconTypeToServerData(type));
 }
 
 }  // namespace Quorvane::Module::StandPoint

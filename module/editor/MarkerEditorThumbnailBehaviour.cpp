@@ -31,7 +31,8 @@ void MarkerEditorThumbnailBehaviour::UpdateContent(const std::any* model)
         mTitle->SetText(Quorvane::Module::Utility::UtilityCommon::GetLocalizedCatagory(
             (*panorama)->CategoryType().value_or("")));
     }
-    const Quorvane::Module::StandPoint::StandPointData::Ptr& editing = MarkerEditor::Instance()->EditingMarker();
+    const Quorvane::Module::StandPoint::StandPointData::Ptr& editing =
+        MarkerEditor::Instance()->EditingMarker();
     mIsEditingMarker = editing != nullptr;
     if (mNextPanoramaWireframe)
     {
@@ -43,7 +44,8 @@ void MarkerEditorThumbnailBehaviour::UpdateContent(const std::any* model)
         bool isEditing = mIsEditingMarker;
         std::string uid = mPanoramaUID;
         mButton->GetOnClick().AddListener([isEditing, uid] {
-            EventManager::Instance()->QueueEvent(std::make_shared<NotifyEditorClickPanoramaCellCommand>(isEditing, uid));
+            EventManager::Instance()->QueueEvent(
+                std::make_shared<NotifyEditorClickPanoramaCellCommand>(isEditing, uid));
         });
     }
     StartTask(DownloadImage((*panorama)->Thumbnail().value_or("")));

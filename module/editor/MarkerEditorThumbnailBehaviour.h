@@ -7,13 +7,13 @@
 #include <any>
 #include <string>
 
+#include "engine/graphics/Texture2D.h"
 #include "engine/runtime/Task.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
-#include "engine/graphics/Texture2D.h"
 #include "module/resources/LoopScrollBehaviourBase.h"
 #include "module/resources/ResourcesManager.h"
 
@@ -39,8 +39,8 @@ public:
     bool IsEditingMarker() const { return mIsEditingMarker; }
 
 private:
-    using ThumbnailHandler = std::shared_ptr<
-        Quorvane::Module::ResourcesManagement::ResourceHandler<Quorvane::Engine::Texture2D>>;
+    using ThumbnailHandler =
+        std::shared_ptr<Quorvane::Module::ResourcesManagement::ResourceHandler<Quorvane::Engine::Texture2D>>;
     static ThumbnailHandler RequestThumbnail(const std::string& url);
 
     std::string mPanoramaUID;

@@ -58,8 +58,8 @@ Button* MakeButton(Engine::Scene& scene, const std::string& name, SceneObject* p
 }
 
 // A text that never takes taps; hidden until a screen shows it.
-SceneObject* Hint(Engine::Scene& scene, const char* name, SceneObject* parent, Vector2 anchor, Vector2 position,
-                  Vector2 size)
+SceneObject* Hint(Engine::Scene& scene, const char* name, SceneObject* parent, Vector2 anchor,
+                  Vector2 position, Vector2 size)
 {
     SceneObject* object = Element(scene, name, parent, anchor, anchor, anchor, position, size);
     auto* label = object->AddComponent<Engine::TextLabel>();
@@ -105,7 +105,8 @@ SceneObject* BuildThumbnailCell(Engine::Scene& scene, Engine::Transform* parent)
 
 MarkerEditorPanoramaSelector* BuildSelector(Engine::Scene& scene, SceneObject* root)
 {
-    SceneObject* panel = Element(scene, "PanoramaSelector", root, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 300});
+    SceneObject* panel =
+        Element(scene, "PanoramaSelector", root, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 300});
     panel->AddComponent<Image>()->SetColor({0.08f, 0.10f, 0.14f, 0.85f});
     auto* selector = panel->AddComponent<MarkerEditorPanoramaSelector>();
 
@@ -125,7 +126,8 @@ MarkerEditorPanoramaSelector* BuildSelector(Engine::Scene& scene, SceneObject* r
     selector->mButtonCancel = MakeButton(scene, "ButtonDelete", icons, {1, 0.5f}, {-30, 0}, {90, 90});
     selector->mMarkerIconSelector = icons;
 
-    SceneObject* viewport = Element(scene, "PanoramaList", panel, {0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 180});
+    SceneObject* viewport =
+        Element(scene, "PanoramaList", panel, {0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 180});
     viewport->AddComponent<Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.0f});
     auto* scroll = viewport->AddComponent<Engine::ScrollView>();
     SceneObject* content = Element(scene, "Content", viewport, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
@@ -151,8 +153,8 @@ void BuildEditor(Engine::Scene& scene, SceneObject* root, MarkerEditorPanoramaSe
     Button* close = MakeButton(scene, "ButtonClose", root, {0, 1}, {30, -40}, size);
     Button* background = MakeButton(scene, "ButtonBackground", root, {0.5f, 0.5f}, {0, 0}, {0, 0});
     SceneObject* angleHint = Hint(scene, "AngleHint", root, {0.5f, 0.5f}, {0, 200}, {700, 80});
-    SceneObject* wireframe = Element(scene, "AngleWireframe", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                     {0, 0}, {420, 240});
+    SceneObject* wireframe =
+        Element(scene, "AngleWireframe", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {420, 240});
     auto* frame = wireframe->AddComponent<Image>();
     frame->SetColor({1.0f, 1.0f, 1.0f, 0.25f});
     frame->SetPointerTarget(false);
@@ -180,7 +182,8 @@ void BuildEditor(Engine::Scene& scene, SceneObject* root, MarkerEditorPanoramaSe
     editor->mAngleWireframe = wireframe;
     editor->mChooseNextViewAngleHint = nextAngle;
     editor->mSelectNextPanoramaHint = selectNext;
-    SceneObject* grid = scene.CreateObject("CellSize", scene.FindIncludingInactive(EditorScene::PathPanoramaList));
+    SceneObject* grid =
+        scene.CreateObject("CellSize", scene.FindIncludingInactive(EditorScene::PathPanoramaList));
     editor->mScrollViewGrid = grid->AddComponent<Engine::GridArrangement>();
     editor->mSaveButtonStatusChecker = status;
     editor->mPanoramaSelector = selector;
@@ -199,10 +202,9 @@ void BuildEditor(Engine::Scene& scene, SceneObject* root, MarkerEditorPanoramaSe
 
 void EditorScene::RegisterTemplates()
 {
-    Engine::PackagedResources::RegisterPrefab(PathThumbnailTemplate, [](Engine::Scene& scene,
-                                                                        Engine::Transform* parent) {
-        return BuildThumbnailCell(scene, parent);
-    });
+    Engine::PackagedResources::RegisterPrefab(
+        PathThumbnailTemplate,
+        [](Engine::Scene& scene, Engine::Transform* parent) { return BuildThumbnailCell(scene, parent); });
 }
 
 void EditorScene::Build(Engine::Scene& scene)

@@ -19,7 +19,8 @@ public:
     static constexpr const char* PathButtonBackground = "Canvas/Editor/ButtonBackground";
     static constexpr const char* PathSelector = "Canvas/Editor/PanoramaSelector";
     static constexpr const char* PathIconSelector = "Canvas/Editor/PanoramaSelector/IconSelector";
-    static constexpr const char* PathButtonDelete = "Canvas/Editor/PanoramaSelector/IconSelector/ButtonDelete";
+    static constexpr const char* PathButtonDelete =
+        "Canvas/Editor/PanoramaSelector/IconSelector/ButtonDelete";
     static constexpr const char* PathPanoramaList = "Canvas/Editor/PanoramaSelector/PanoramaList";
     static constexpr const char* PathEditor = "MarkerEditor";
     static constexpr const char* PathThumbnailTemplate = "Prefabs/EditorPanoramaCell";

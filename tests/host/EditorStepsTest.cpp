@@ -1,5 +1,5 @@
-// {"drag": ...} and {"dump": "view"}: a hotspot added and dragged in the editor from a script, and
-// the editor's state and bookkeeping in the view dump.
+// {"dump": "editor"}: a hotspot added and dragged in the editor from a script (fingers given as
+// touch steps), and the editor's state and bookkeeping in the dump.
 
 #include <filesystem>
 #include <fstream>
@@ -30,26 +30,28 @@ std::string PreviewRequest(const std::string& device)
 
 }  // namespace
 
-TEST(EditorStepsTest, AnAddedHotspotIsDraggedAndTheViewDumpShowsTheBookkeeping)
+TEST(EditorStepsTest, AnAddedHotspotIsDraggedAndTheEditorDumpShowsTheBookkeeping)
 {
     Quorvane::Tests::TempFolder device;
     std::filesystem::copy(std::string(QUORVANE_FIXTURES_DIR) + "/model/device", device.Path(),
                           std::filesystem::copy_options::recursive);
     // The new hotspot appears where the camera looks: the middle of the 1280 x 720 screen.
-    std::string script = "{\"frames\":1}\n{\"host\":\"OnPhotoPick\",\"arg\":" + PreviewRequest(device.Path().string()) +
-                         "}\n{\"seconds\":2}\n{\"dump\":\"view\"}\n"
-                         "{\"click\":\"Canvas/Preview/ButtonControl/FunctionButtons/ButtonEditMarker\"}\n"
-                         "{\"frames\":2}\n{\"click\":\"Canvas/Editor/ButtonAdd\"}\n{\"seconds\":0.3}\n"
-                         "{\"drag\":{\"from\":{\"x\":640,\"y\":360},\"to\":{\"x\":840,\"y\":360},\"frames\":8}}\n"
-                         "{\"frames\":2}\n{\"dump\":\"view\"}\n"
-                         "{\"drag\":{\"marker\":\"NoSuchMarker\",\"to\":{\"x\":1,\"y\":1}}}\n";
+    std::string script =
+        "{\"frames\":1}\n{\"host\":\"OnPhotoPick\",\"arg\":" + PreviewRequest(device.Path().string()) +
+        "}\n{\"seconds\":2}\n{\"dump\":\"editor\"}\n"
+        "{\"click\":\"Canvas/Preview/ButtonControl/FunctionButtons/ButtonEditMarker\"}\n"
+        "{\"frames\":2}\n{\"click\":\"Canvas/Editor/ButtonAdd\"}\n{\"seconds\":0.3}\n"
+        "{\"touch\":[{\"x\":640,\"y\":360,\"phase\":\"began\"}]}\n"
+        "{\"touch\":[{\"x\":740,\"y\":360,\"phase\":\"moved\"}]}\n"
+        "{\"touch\":[{\"x\":840,\"y\":360,\"phase\":\"moved\"}]}\n"
+        "{\"touch\":[{\"x\":840,\"y\":360,\"phase\":\"ended\"}]}\n"
+        "{\"frames\":2}\n{\"dump\":\"editor\"}\n";
     PlayerRun run = RunPlayerScript(script, "--data " + device.Path().string());
     EXPECT_EQ(run.status, 0) << run.errors;
     std::vector<nlohmann::json> dumps = run.With("dump");
     ASSERT_EQ(dumps.size(), 2u);
     EXPECT_EQ(dumps[0]["panorama"], "PnLiving01");
-    EXPECT_EQ(dumps[0]["preview"], true);
-    EXPECT_FALSE(dumps[0].contains("editor"));
+    EXPECT_TRUE(dumps[0]["editor"].is_null());
 
     const nlohmann::json& editor = dumps[1]["editor"];
     EXPECT_EQ(editor["state"], "EditMarkerStyle");
@@ -63,9 +65,9 @@ TEST(EditorStepsTest, AnAddedHotspotIsDraggedAndTheViewDumpShowsTheBookkeeping)
     for (const auto& line : run.lines)
     {
         const std::string text = line.value("text", "");
-        positions += text.rfind("[MarkerEditor.OnReceiveUpdateMarkerDataAttributeCommand] Update attribute = (", 0) == 0;
+        positions +=
+            text.rfind("[MarkerEditor.OnReceiveUpdateMarkerDataAttributeCommand] Update attribute = (", 0) ==
+            0;
     }
     EXPECT_EQ(positions, 1u);
-    EXPECT_FALSE(run.With("error").empty());
-    EXPECT_EQ(run.With("error").back()["error"], "drag: marker \"NoSuchMarker\" is not shown");
 }

@@ -64,11 +64,14 @@ protected:
     {
         Logs().Clear();
         Press(EditorScene::PathButtonSave);
-        ASSERT_TRUE(RunUntil([this] { return Logs().Has("[MainController.OnReceiveMarkerEditorLeaveCommand]"); },
-                             60 * 20));
+        ASSERT_TRUE(RunUntil(
+            [this] { return Logs().Has("[MainController.OnReceiveMarkerEditorLeaveCommand]"); }, 60 * 20));
         RunFrames(2);
     }
-    void Yaw(float degrees) { Editor().mCameraPitchTrans->GetParent()->SetEulerAngles({0.0f, degrees, 0.0f}); }
+    void Yaw(float degrees)
+    {
+        Editor().mCameraPitchTrans->GetParent()->SetEulerAngles({0.0f, degrees, 0.0f});
+    }
 
     static Json Find(const Json& markers, const std::string& key, const std::string& value)
     {
@@ -106,7 +109,8 @@ TEST_F(MarkerEditorSaveTest, AHotspotWithItsWayBackIsSavedAndThenDeleted)
     Press(EditorScene::PathButtonAdd, 0.2);
     ASSERT_EQ(Editor().CurrentState(), State::EditMarkerStyle);
     const Vector3 dragged = StandPointHelper::VectorEngineToAFrame(Vector3(1.0f, 0.0f, -1.0f).Normalized());
-    Queue<NotifyEditorUpdateDataAttributeCommand>(MarkerEditor::DataAction::UpdatePosition, std::any(dragged));
+    Queue<NotifyEditorUpdateDataAttributeCommand>(MarkerEditor::DataAction::UpdatePosition,
+                                                  std::any(dragged));
     RunFrames(1);
     TapCell("PnCourt02");
     ASSERT_EQ(Editor().CurrentState(), State::EditNextPanoramaAngle);
@@ -185,9 +189,11 @@ TEST_F(MarkerEditorSaveTest, TheDefaultAngleIsStoredOnTheServerAndInTheModel)
     const Vector3 expected = StandPointHelper::EulerAngleEngineToAFrame({0.0f, -50.0f, 0.0f});
     Json stored = server.Store().GetPanorama("PnLiving01");
     // Headings compare modulo a full turn.
-    EXPECT_NEAR(std::remainder(stored["panoramaRotation"]["y"].get<float>() - expected.y, 360.0f), 0.0f, 0.5f);
-    EXPECT_NEAR(std::remainder(MainModel::Instance()->GetPanoramaRotation("PnLiving01").y - expected.y, 360.0f),
-                0.0f, 0.5f);
+    EXPECT_NEAR(std::remainder(stored["panoramaRotation"]["y"].get<float>() - expected.y, 360.0f), 0.0f,
+                0.5f);
+    EXPECT_NEAR(
+        std::remainder(MainModel::Instance()->GetPanoramaRotation("PnLiving01").y - expected.y, 360.0f), 0.0f,
+        0.5f);
     EXPECT_EQ(Editor().CurrentState(), State::Idle);
 }
 
@@ -212,11 +218,11 @@ TEST_F(MarkerEditorSaveTest, AFailingServerGivesTheNetworkAlertAndLeavesTheModel
             OpenPreview(RequestFor(test.url));
             opened = true;
         }
-        APIManager::Instance()->Initialize(Json{{"Quorvane-User-Id", RunningListingServer::kUserId},
-                                                {"Quorvane-Token", RunningListingServer::kToken},
-                                                {"Quorvane-Token-Type", "Bearer"},
-                                                {"url", test.url}}
-                                               .dump());
+        APIManager::Instance()->Initialize(Json{
+            {"Quorvane-User-Id", RunningListingServer::kUserId},
+            {"Quorvane-Token", RunningListingServer::kToken},
+            {"Quorvane-Token-Type", "Bearer"},
+            {"url", test.url}}.dump());
         const std::string before = MainModel::Instance()->GetMarkers("PnLiving01")->front()->Encode();
         const std::size_t count = ModelCount("PnLiving01");
         EnterFeature(ModuleScene::PathButtonEditMarker);

@@ -16,21 +16,21 @@
 
 #include "module/core/commands/NotifyEditorClickMarkerCommand.h"
 #include "module/core/commands/NotifyEditorFeatureCommand.h"
+#include "module/core/commands/NotifyEditorPanoramaPanStateCommand.h"
 #include "module/core/commands/NotifyEditorUpdateDataAttributeCommand.h"
-#include "module/ui/Localization.h"
+#include "module/editor/MarkerEditorSaveButtonStatus.h"
 #include "module/panorama/PanoramaPanController.h"
 #include "module/scene/MarkerScene.h"
-#include "module/core/commands/NotifyEditorPanoramaPanStateCommand.h"
-#include "module/editor/MarkerEditorSaveButtonStatus.h"
+#include "module/ui/Localization.h"
 #include "tests/module/editor/MarkerEditorTestFixture.h"
 
 namespace {
 
 using Quorvane::Engine::Vector3;
 using State = Quorvane::Module::StandPoint::MarkerEditor::State;
-using Quorvane::Module::StandPoint::MarkerEditor;
 using Quorvane::Module::EditorScene;
 using Quorvane::Module::ModuleScene;
+using Quorvane::Module::StandPoint::MarkerEditor;
 using Quorvane::Module::StandPoint::MarkerEditorSaveButtonStatus;
 
 enum class Step
@@ -111,20 +111,62 @@ TEST_F(MarkerEditorTest, EditSequencesLeaveTheRightBookkeeping)
 {
     const BookkeepingCase cases[] = {
         {"nothing edited", {}, 0, 0, 0, 0, State::EditMarker, false},
-        {"a new hotspot without a next panorama", {Step::Add, Step::CloseStyle}, 1, 0, 0, 0, State::EditMarker,
+        {"a new hotspot without a next panorama",
+         {Step::Add, Step::CloseStyle},
+         1,
+         0,
+         0,
+         0,
+         State::EditMarker,
          false},
-        {"a new hotspot deleted before saving", {Step::Add, Step::Delete}, 0, 0, 0, 0, State::EditMarker, false},
+        {"a new hotspot deleted before saving",
+         {Step::Add, Step::Delete},
+         0,
+         0,
+         0,
+         0,
+         State::EditMarker,
+         false},
         {"a complete new hotspot", {Step::Add, Step::ChooseNext}, 1, 0, 0, 0, State::EditMarker, true},
-        {"a complete new hotspot with its way back", {Step::Add, Step::ChooseNextBack}, 1, 0, 0, 1,
-         State::EditMarker, true},
+        {"a complete new hotspot with its way back",
+         {Step::Add, Step::ChooseNextBack},
+         1,
+         0,
+         0,
+         1,
+         State::EditMarker,
+         true},
         {"the way back outlives its deleted hotspot",
-         {Step::Add, Step::ChooseNextBack, Step::SelectNew, Step::Delete}, 0, 0, 0, 1, State::EditMarker,
+         {Step::Add, Step::ChooseNextBack, Step::SelectNew, Step::Delete},
+         0,
+         0,
+         0,
+         1,
+         State::EditMarker,
          false},
-        {"an existing hotspot restyled", {Step::SelectExisting, Step::Icon, Step::CloseStyle}, 0, 1, 0, 0,
-         State::EditMarker, true},
-        {"an existing hotspot restyled then deleted", {Step::SelectExisting, Step::Icon, Step::Delete}, 0, 0, 1,
-         0, State::EditMarker, true},
-        {"the style screen redrawn by an icon", {Step::Add, Step::Icon}, 1, 0, 0, 0, State::EditMarkerStyle,
+        {"an existing hotspot restyled",
+         {Step::SelectExisting, Step::Icon, Step::CloseStyle},
+         0,
+         1,
+         0,
+         0,
+         State::EditMarker,
+         true},
+        {"an existing hotspot restyled then deleted",
+         {Step::SelectExisting, Step::Icon, Step::Delete},
+         0,
+         0,
+         1,
+         0,
+         State::EditMarker,
+         true},
+        {"the style screen redrawn by an icon",
+         {Step::Add, Step::Icon},
+         1,
+         0,
+         0,
+         0,
+         State::EditMarkerStyle,
          false},
     };
     for (const BookkeepingCase& test : cases)
@@ -169,7 +211,8 @@ TEST_F(MarkerEditorTest, AChangedMarkerIsFiledUnderItsOwnIdAndCarriesTheEdit)
     EXPECT_EQ(Editor().MapUpdate().at("MkA1"), Badge("MkA1")->CurrentData());
     EXPECT_EQ(Editor().MapUpdate().at("MkA1")->IconType(), "leftArrow");
     EXPECT_TRUE(Logs().Has("[MarkerEditor.OnReceiveUpdateMarkerDataAttributeCommand] Update count = 1"));
-    EXPECT_TRUE(Logs().Has("[MarkerEditor.OnReceiveUpdateMarkerDataAttributeCommand] Update attribute = leftArrow"));
+    EXPECT_TRUE(
+        Logs().Has("[MarkerEditor.OnReceiveUpdateMarkerDataAttributeCommand] Update attribute = leftArrow"));
     // The selector highlights the chosen icon after the redraw.
     EXPECT_TRUE(IsShown(std::string(EditorScene::PathIconSelector) + "/Icon0/Selected"));
     EXPECT_FALSE(IsShown(std::string(EditorScene::PathIconSelector) + "/Icon2/Selected"));
@@ -260,7 +303,8 @@ TEST_F(MarkerEditorTest, AnAttributeWithoutAnEditedMarkerChangesNothing)
     Queue<NotifyEditorUpdateDataAttributeCommand>(MarkerEditor::DataAction::UpdateIcon,
                                                   std::any(std::string("leftArrow")));
     RunFrames(1);
-    EXPECT_TRUE(Logs().Has("[MarkerEditor.OnReceiveUpdateMarkerDataAttributeCommand] Current editing data is null"));
+    EXPECT_TRUE(
+        Logs().Has("[MarkerEditor.OnReceiveUpdateMarkerDataAttributeCommand] Current editing data is null"));
     EXPECT_FALSE(Editor().IsExistAnyEditingData());
 
     Queue<NotifyEditorFeatureCommand>(std::string("PnLiving01"), static_cast<MarkerEditor::Feature>(7));
@@ -359,7 +403,9 @@ TEST_F(MarkerEditorTest, AThousandPanoramasScrollOverAFewPooledCells)
 
     const std::string picture = std::string(QUORVANE_FIXTURES_DIR) +
                                 "/model/device/Quorvane/.FolderList/Bq7LmK2xPa/HighQuality/PnCourt02.jpg";
-    auto url = [this](int i) { return "file://" + (mDevice.Path() / ("thumb-" + std::to_string(i) + ".jpg")).string(); };
+    auto url = [this](int i) {
+        return "file://" + (mDevice.Path() / ("thumb-" + std::to_string(i) + ".jpg")).string();
+    };
     auto model = std::make_shared<std::vector<std::any>>();
     for (int i = 0; i < 1000; ++i)
     {
@@ -380,8 +426,8 @@ TEST_F(MarkerEditorTest, AThousandPanoramasScrollOverAFewPooledCells)
     RunFrames(2);
 
     const float width = list->GetSceneObject().GetComponent<Quorvane::Engine::RectLayout>()->GetWidth();
-    const auto visible = static_cast<std::size_t>(
-        std::ceil(width / (EditorScene::CellWidth + EditorScene::CellSpacing)));
+    const auto visible =
+        static_cast<std::size_t>(std::ceil(width / (EditorScene::CellWidth + EditorScene::CellSpacing)));
     auto checkCells = [&](int first) {
         std::map<int, MarkerEditorThumbnailBehaviour*> cells = Cells();
         EXPECT_LE(cells.size(), visible + 2);

@@ -100,10 +100,7 @@ protected:
         button->Click();
         RunSeconds(settle);
     }
-    void EnterFeature(const char* previewButton)
-    {
-        Press(previewButton, 0.1);
-    }
+    void EnterFeature(const char* previewButton) { Press(previewButton, 0.1); }
     // Answers the open alert: true presses its confirm (yes) button, false its cancel (no).
     void Answer(bool confirm)
     {
@@ -128,10 +125,7 @@ protected:
             std::make_shared<Command>(std::forward<Args>(args)...));
     }
 
-    Module::StandPoint::MarkerEditorPanoramaSelector* Selector()
-    {
-        return Editor().mPanoramaSelector.Get();
-    }
+    Module::StandPoint::MarkerEditorPanoramaSelector* Selector() { return Editor().mPanoramaSelector.Get(); }
     // The live cells of the panorama list, by item index.
     std::map<int, MarkerEditorThumbnailBehaviour*> Cells()
     {

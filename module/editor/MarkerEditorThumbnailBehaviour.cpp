@@ -26,6 +26,8 @@ void MarkerEditorThumbnailBehaviour::UpdateContent(const std::any* model)
     }
     ++mFillCount;
     mPanoramaUID = (*panorama)->UID().value_or("");
+    // Named after its panorama while it shows it, so a script can find the cell by path.
+    GetSceneObject().SetName("Panorama " + mPanoramaUID);
     if (mTitle)
     {
         mTitle->SetText(Quorvane::Module::Utility::UtilityCommon::GetLocalizedCatagory(

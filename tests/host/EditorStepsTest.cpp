@@ -1,6 +1,7 @@
 // {"dump": "editor"}: a hotspot added and dragged in the editor from a script (fingers given as
 // touch steps), and the editor's state and bookkeeping in the dump.
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/host/PlayerRun.h"
+#include "tests/host/listing-server/RunningListingServer.h"
 #include "tests/support/TempFolder.h"
 
 using Quorvane::Testing::PlayerRun;
@@ -70,4 +72,96 @@ TEST(EditorStepsTest, AnAddedHotspotIsDraggedAndTheEditorDumpShowsTheBookkeeping
             0;
     }
     EXPECT_EQ(positions, 1u);
+}
+
+// The whole road through the player against the reference listing server: add a hotspot, drag
+// it, choose the courtyard, turn to the arrival angle, accept the way back and save.
+TEST(EditorStepsTest, AHotspotAddedThroughThePlayerReachesTheListingServer)
+{
+    Quorvane::Tests::RunningListingServer server;
+    Quorvane::Tests::TempFolder device;
+    std::filesystem::copy(std::string(QUORVANE_FIXTURES_DIR) + "/model/device", device.Path(),
+                          std::filesystem::copy_options::recursive);
+    nlohmann::json request = nlohmann::json::parse(PreviewRequest(device.Path().string()));
+    server.Store().Seed(request);
+    request["serverInfo"] = {{"Quorvane-User-Id", Quorvane::Tests::RunningListingServer::kUserId},
+                             {"Quorvane-Token", Quorvane::Tests::RunningListingServer::kToken},
+                             {"Quorvane-Token-Type", "Bearer"},
+                             {"url", server.BaseUrl()}};
+    const std::size_t livingBefore = server.Store().ListMarkers("PnLiving01").size();
+    const std::size_t courtBefore = server.Store().ListMarkers("PnCourt02").size();
+
+    const std::string editor = "Canvas/Editor/";
+    std::string script =
+        "{\"frames\":1}\n{\"host\":\"OnPhotoPick\",\"arg\":" + request.dump() +
+        "}\n{\"seconds\":2}\n"
+        "{\"click\":\"Canvas/Preview/ButtonControl/FunctionButtons/ButtonEditMarker\"}\n{\"frames\":2}\n"
+        "{\"click\":\"" +
+        editor +
+        "ButtonAdd\"}\n{\"seconds\":0.3}\n"
+        "{\"touch\":[{\"x\":640,\"y\":360,\"phase\":\"began\"}]}\n"
+        "{\"touch\":[{\"x\":700,\"y\":400,\"phase\":\"moved\"}]}\n"
+        "{\"touch\":[{\"x\":760,\"y\":420,\"phase\":\"moved\"}]}\n"
+        "{\"touch\":[{\"x\":760,\"y\":420,\"phase\":\"ended\"}]}\n{\"frames\":2}\n"
+        "{\"click\":\"" +
+        editor +
+        "PanoramaSelector/PanoramaList/Content/Panorama PnCourt02\"}\n{\"frames\":2}\n"
+        // Turn the courtyard a little for the arrival angle.
+        "{\"touch\":[{\"x\":300,\"y\":500,\"phase\":\"began\"}]}\n"
+        "{\"touch\":[{\"x\":400,\"y\":500,\"phase\":\"moved\"}]}\n"
+        "{\"touch\":[{\"x\":500,\"y\":500,\"phase\":\"moved\"}]}\n"
+        "{\"touch\":[{\"x\":500,\"y\":500,\"phase\":\"ended\"}]}\n{\"frames\":2}\n"
+        "{\"click\":\"" +
+        editor +
+        "ButtonDone\"}\n{\"seconds\":0.5}\n"
+        "{\"click\":\"AlertCanvas/AlertPanel/ButtonYes\"}\n{\"seconds\":0.5}\n{\"dump\":\"editor\"}\n"
+        "{\"click\":\"" +
+        editor + "ButtonSave\"}\n{\"seconds\":3}\n{\"dump\":\"editor\"}\n{\"dump\":\"model\"}\n";
+    PlayerRun run = RunPlayerScript(script, "--data " + device.Path().string());
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(run.With("error").empty()) << run.With("error").front().dump();
+
+    std::vector<nlohmann::json> dumps = run.With("editor");
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(dumps[0]["editor"]["state"], "EditMarker");
+    EXPECT_EQ(dumps[0]["editor"]["create"], 1);
+    EXPECT_EQ(dumps[0]["editor"]["createReversed"], 1);
+    EXPECT_TRUE(dumps[1]["editor"].is_null());
+    EXPECT_TRUE(run.HasLog("[APIManager.UpdateMarkersAsync] Total request = 2"));
+    for (const auto& line : run.lines)
+    {
+        EXPECT_EQ(line.dump().find(Quorvane::Tests::RunningListingServer::kToken), std::string::npos);
+    }
+
+    nlohmann::json living = server.Store().ListMarkers("PnLiving01");
+    nlohmann::json court = server.Store().ListMarkers("PnCourt02");
+    ASSERT_EQ(living.size(), livingBefore + 1);
+    ASSERT_EQ(court.size(), courtBefore + 1);
+    EXPECT_EQ(living.back()["nextPanoramaId"], "PnCourt02");
+    EXPECT_EQ(court.back()["nextPanoramaId"], "PnLiving01");
+    // The drag moved the hotspot away from straight ahead (x = -209 in the stored frame).
+    EXPECT_GT(std::abs(living.back()["position"]["z"].get<double>()), 10.0);
+    // The model holds both under the server's ids.
+    std::vector<nlohmann::json> models;
+    for (const auto& line : run.lines)
+    {
+        if (line.value("dump", "") == "model")
+        {
+            models.push_back(line);
+        }
+    }
+    ASSERT_FALSE(models.empty());
+    const nlohmann::json& markers = models.back()["markers"];
+    auto holds = [&](const char* panorama, const nlohmann::json& id) {
+        for (const auto& known : markers[panorama])
+        {
+            if (known == id)
+            {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(holds("PnLiving01", living.back()["objectId"]));
+    EXPECT_TRUE(holds("PnCourt02", court.back()["objectId"]));
 }

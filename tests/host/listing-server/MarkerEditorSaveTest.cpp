@@ -8,6 +8,7 @@
 
 #include "engine/net/NetworkSession.h"
 #include "module/core/commands/NotifyEditorClickMarkerCommand.h"
+#include "module/core/commands/NotifyEditorSaveMarkerCommand.h"
 #include "module/core/commands/NotifyEditorUpdateDataAttributeCommand.h"
 #include "module/services/APIManager.h"
 #include "module/standpoint/MarkerController.h"
@@ -291,6 +292,34 @@ TEST_F(MarkerEditorSaveTest, APartlyFailedSaveKeepsWhatTheServerCreated)
     EXPECT_TRUE(PreviewShows("SrvNew1"));
     EXPECT_EQ(MainModel::Instance()->GetMarkers("PnLiving01")->front()->IconType(), "frontArrow");
     EXPECT_FALSE(Editor().IsExistAnyEditingData());
+}
+
+}  // namespace
+
+namespace {
+
+// A hotspot added and deleted before the save is never sent; the save still leaves cleanly.
+TEST_F(MarkerEditorSaveTest, AHotspotAddedAndDeletedBeforeSavingSendsNothing)
+{
+    Quorvane::Tests::TestHttpServer recorder;
+    recorder.On("*", "*", [](const Quorvane::Tests::RecordedRequest&) {
+        return Quorvane::Tests::TestReply{200, "[]", "application/json", {}};
+    });
+    OpenPreview(RequestFor(recorder.BaseUrl()));
+    EnterFeature(ModuleScene::PathButtonEditMarker);
+    Press(EditorScene::PathButtonAdd, 0.2);
+    DeleteEdited();
+    ASSERT_EQ(Editor().CurrentState(), State::EditMarker);
+    EXPECT_FALSE(Editor().IsExistAnyEditingData());
+    // Nothing to save: the button is off, and a save sent anyway still sends nothing.
+    EXPECT_FALSE(ButtonAt(EditorScene::PathButtonSave)->IsEnabled());
+    Logs().Clear();
+    Queue<NotifyEditorSaveMarkerCommand>();
+    ASSERT_TRUE(
+        RunUntil([this] { return Logs().Has("[MainController.OnReceiveMarkerEditorLeaveCommand]"); }, 120));
+    EXPECT_TRUE(Logs().Has("[APIManager.UpdateMarkersAsync] Total request = 0"));
+    EXPECT_EQ(recorder.RequestCount(), 0u);
+    EXPECT_EQ(Editor().CurrentState(), State::Idle);
 }
 
 }  // namespace

@@ -46,8 +46,9 @@ StepRegistry StepRegistry::Builtin()
     RegisterInputSteps(registry);
     RegisterDumpSteps(registry);
     RegisterSceneSteps(registry);
-    RegisterEditorSteps(registry);
     RegisterDumpModelStep(registry);
+    RegisterGestureSteps(registry);
+    RegisterDumpViewStep(registry);
     return registry;
 }
 

@@ -51,7 +51,8 @@ void RegisterInputSteps(StepRegistry& registry);
 // The "dump" step, dispatching on its value; families add their values with AddDumpHandler.
 void RegisterDumpSteps(StepRegistry& registry);
 void RegisterSceneSteps(StepRegistry& registry);
-void RegisterEditorSteps(StepRegistry& registry);
 void RegisterDumpModelStep(StepRegistry& registry);
+void RegisterGestureSteps(StepRegistry& registry);
+void RegisterDumpViewStep(StepRegistry& registry);
 
 }  // namespace Quorvane::Host

@@ -97,11 +97,19 @@ Engine::TweenPlayer* AddOpening(SceneObject& card)
     return opening;
 }
 
+// The close button sits inside the card's upper right corner: a light square with a cross.
 Engine::Button* CloseButton(Engine::Scene& scene, Engine::Transform* card)
 {
-    SceneObject* object =
-        Element(scene, "ButtonClose", card, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-10, -10}, {64, 64});
-    object->AddComponent<Image>();
+    SceneObject* object = Element(scene, "ButtonClose", card, {1, 1}, {1, 1}, {1, 1}, {-12, -12}, {56, 56});
+    object->AddComponent<Image>()->SetColor({1.0f, 1.0f, 1.0f, 0.14f});
+    auto* cross =
+        Element(scene, "Cross", &object->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})
+            ->AddComponent<TextLabel>();
+    cross->SetText("\u00d7");
+    cross->SetFontSize(44);
+    cross->SetAlignment(Engine::TextAlignment::MiddleCenter);
+    cross->SetColor(Engine::Color::White());
+    cross->SetPointerTarget(false);
     return object->AddComponent<Engine::Button>();
 }
 
@@ -189,7 +197,10 @@ SceneObject* BuildBadge(Engine::Scene& scene, Engine::Transform* parent)
 }
 
 // A headset card: its own world-space interface, scaled from layout units to the headset's
-// scale, with a collider the gaze rests on and the detector that closes it when the gaze leaves.
+// scale. The collider the gaze rests on and the detector that closes the card when the gaze
+// leaves sit on the card's root, which closing detaches from the headset's interface root (the
+// next opening puts it back); the collider grows and shrinks with the content, so a closed card
+// catches no gaze.
 SceneObject* BuildHeadsetCard(Engine::Scene& scene, Engine::Transform* parent, bool tag)
 {
     SceneObject* root = scene.CreateObject(tag ? "VRMode - Tag" : "VRMode - Memo",
@@ -198,15 +209,24 @@ SceneObject* BuildHeadsetCard(Engine::Scene& scene, Engine::Transform* parent, b
     canvas->SetMode(Engine::CanvasMode::WorldSpace);
     root->AddComponent<RectLayout>()->SetSizeDelta({0, 0});
     auto* opening = root->AddComponent<Engine::TweenPlayer>();
-    SceneObject* content =
-        Centered(scene, "Content", &root->GetTransform(), {0, 0}, {640, tag ? 660.0f : 300.0f});
+    const Vector2 size{640, tag ? 660.0f : 300.0f};
+    const float shown = 0.001f;
+    SceneObject* content = Centered(scene, "Content", &root->GetTransform(), {0, 0}, size);
     content->AddComponent<Image>()->SetColor({0.08f, 0.09f, 0.11f, 0.9f});
     content->GetTransform().SetLocalScale(Vector3::Zero());
     opening->AddTrack(Engine::TweenTrack::LocalScale(content->GetTransform(), Vector3::Zero(),
-                                                     Vector3::One() * 0.001f, kCardSeconds));
-    auto* collider = content->AddComponent<Engine::BoxCollider>();
-    collider->SetSize({640, tag ? 660.0f : 300.0f, 1.0f});
-    content->AddComponent<VR::VRGazeLeaveDetecter>();
+                                                     Vector3::One() * shown, kCardSeconds));
+    auto* collider = root->AddComponent<Engine::BoxCollider>();
+    collider->SetSize(Vector3::Zero());
+    Engine::Ref<Engine::BoxCollider> gazeTarget(collider);
+    const Vector3 full{size.x * shown, size.y * shown, shown};
+    opening->AddTrack(Engine::TweenTrack::Value(0.0f, 1.0f, kCardSeconds, [gazeTarget, full](float t) {
+        if (gazeTarget)
+        {
+            gazeTarget->SetSize(full * t);
+        }
+    }));
+    root->AddComponent<VR::VRGazeLeaveDetecter>();
     if (!tag)
     {
         Text(scene, "Text", &content->GetTransform(), {0, 0}, {560, 220}, 28)->SetWrapping(true);

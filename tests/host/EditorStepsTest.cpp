@@ -1,5 +1,5 @@
-// {"dump": "editor"}: a hotspot added and dragged in the editor from a script (fingers given as
-// touch steps), and the editor's state and bookkeeping in the dump.
+// The editor in the view dump ({"dump": "view"}, member "editor"): a hotspot added and dragged
+// from a script, and the whole road to the reference listing server through the player.
 
 #include <cmath>
 #include <filesystem>
@@ -32,7 +32,7 @@ std::string PreviewRequest(const std::string& device)
 
 }  // namespace
 
-TEST(EditorStepsTest, AnAddedHotspotIsDraggedAndTheEditorDumpShowsTheBookkeeping)
+TEST(EditorStepsTest, AnAddedHotspotIsDraggedAndTheViewDumpShowsTheBookkeeping)
 {
     Quorvane::Tests::TempFolder device;
     std::filesystem::copy(std::string(QUORVANE_FIXTURES_DIR) + "/model/device", device.Path(),
@@ -40,22 +40,22 @@ TEST(EditorStepsTest, AnAddedHotspotIsDraggedAndTheEditorDumpShowsTheBookkeeping
     // The new hotspot appears where the camera looks: the middle of the 1280 x 720 screen.
     std::string script =
         "{\"frames\":1}\n{\"host\":\"OnPhotoPick\",\"arg\":" + PreviewRequest(device.Path().string()) +
-        "}\n{\"seconds\":2}\n{\"dump\":\"editor\"}\n"
+        "}\n{\"seconds\":2}\n{\"dump\":\"view\"}\n"
         "{\"click\":\"Canvas/Preview/ButtonControl/FunctionButtons/ButtonEditMarker\"}\n"
         "{\"frames\":2}\n{\"click\":\"Canvas/Editor/ButtonAdd\"}\n{\"seconds\":0.3}\n"
         "{\"touch\":[{\"x\":640,\"y\":360,\"phase\":\"began\"}]}\n"
         "{\"touch\":[{\"x\":740,\"y\":360,\"phase\":\"moved\"}]}\n"
         "{\"touch\":[{\"x\":840,\"y\":360,\"phase\":\"moved\"}]}\n"
         "{\"touch\":[{\"x\":840,\"y\":360,\"phase\":\"ended\"}]}\n"
-        "{\"frames\":2}\n{\"dump\":\"editor\"}\n";
+        "{\"frames\":2}\n{\"dump\":\"view\"}\n";
     PlayerRun run = RunPlayerScript(script, "--data " + device.Path().string());
     EXPECT_EQ(run.status, 0) << run.errors;
-    std::vector<nlohmann::json> dumps = run.With("dump");
+    std::vector<nlohmann::json> dumps = run.With("view");
     ASSERT_EQ(dumps.size(), 2u);
-    EXPECT_EQ(dumps[0]["panorama"], "PnLiving01");
-    EXPECT_TRUE(dumps[0]["editor"].is_null());
+    EXPECT_EQ(dumps[0]["view"]["panorama"], "PnLiving01");
+    EXPECT_TRUE(dumps[0]["view"]["editor"].is_null());
 
-    const nlohmann::json& editor = dumps[1]["editor"];
+    const nlohmann::json& editor = dumps[1]["view"]["editor"];
     EXPECT_EQ(editor["state"], "EditMarkerStyle");
     EXPECT_EQ(editor["create"], 1);
     EXPECT_EQ(editor["update"], 0);
@@ -114,19 +114,19 @@ TEST(EditorStepsTest, AHotspotAddedThroughThePlayerReachesTheListingServer)
         "{\"click\":\"" +
         editor +
         "ButtonDone\"}\n{\"seconds\":0.5}\n"
-        "{\"click\":\"AlertCanvas/AlertPanel/ButtonYes\"}\n{\"seconds\":0.5}\n{\"dump\":\"editor\"}\n"
+        "{\"click\":\"AlertCanvas/AlertPanel/ButtonYes\"}\n{\"seconds\":0.5}\n{\"dump\":\"view\"}\n"
         "{\"click\":\"" +
-        editor + "ButtonSave\"}\n{\"seconds\":3}\n{\"dump\":\"editor\"}\n{\"dump\":\"model\"}\n";
+        editor + "ButtonSave\"}\n{\"seconds\":3}\n{\"dump\":\"view\"}\n{\"dump\":\"model\"}\n";
     PlayerRun run = RunPlayerScript(script, "--data " + device.Path().string());
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_TRUE(run.With("error").empty()) << run.With("error").front().dump();
 
-    std::vector<nlohmann::json> dumps = run.With("editor");
+    std::vector<nlohmann::json> dumps = run.With("view");
     ASSERT_EQ(dumps.size(), 2u);
-    EXPECT_EQ(dumps[0]["editor"]["state"], "EditMarker");
-    EXPECT_EQ(dumps[0]["editor"]["create"], 1);
-    EXPECT_EQ(dumps[0]["editor"]["createReversed"], 1);
-    EXPECT_TRUE(dumps[1]["editor"].is_null());
+    EXPECT_EQ(dumps[0]["view"]["editor"]["state"], "EditMarker");
+    EXPECT_EQ(dumps[0]["view"]["editor"]["create"], 1);
+    EXPECT_EQ(dumps[0]["view"]["editor"]["createReversed"], 1);
+    EXPECT_TRUE(dumps[1]["view"]["editor"].is_null());
     EXPECT_TRUE(run.HasLog("[APIManager.UpdateMarkersAsync] Total request = 2"));
     for (const auto& line : run.lines)
     {

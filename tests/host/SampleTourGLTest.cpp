@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -29,9 +30,10 @@ std::string DeviceCopy()
     return copy.string();
 }
 
-std::string ScreenshotPath()
+std::string ScreenshotPath(const std::string& name = "panorama")
 {
-    return (std::filesystem::temp_directory_path() / ("tour-" + std::to_string(::getpid()) + ".png"))
+    return (std::filesystem::temp_directory_path() /
+            ("tour-" + name + "-" + std::to_string(::getpid()) + ".png"))
         .string();
 }
 
@@ -50,6 +52,7 @@ std::string TourScript(const std::string& find = "", const std::string& replace 
     };
     fill("{tour}", TourFolder());
     fill("{out}/tour-panorama.png", ScreenshotPath());
+    fill("{out}/tour-courtyard.png", ScreenshotPath("courtyard"));
     if (!find.empty())
     {
         fill(find, replace);
@@ -176,4 +179,94 @@ TEST(SampleTourGLTest, APictureTheHostSavedIsRewrittenAndTheHostToldWhereItIs)
                          "[MainController.OnReceivePhotoBlurCommand] Final path = " + picture.string(),
                          "sucSaveWebPhoto"}));
     std::filesystem::remove(picture);
+}
+
+TEST(SampleTourGLTest, TheTourShowsItsBadgesAndTheHotspotLeadsToTheCourtyardAtItsArrivalAngle)
+{
+    std::filesystem::remove(ScreenshotPath("courtyard"));
+    PlayerRun run = RunPlayerScript(TourScript(), "--data " + DeviceCopy());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(run.With("error").empty());
+    std::vector<nlohmann::json> views = run.With("view");
+    ASSERT_EQ(views.size(), 2u);
+
+    const nlohmann::json& living = views[0]["view"];
+    EXPECT_EQ(living["mode"], "VRPreview");
+    EXPECT_EQ(living["panorama"], "TourLiving");
+    // The living room's default rotation (0, 90, 0) leaves the rig at yaw 0.
+    EXPECT_NEAR(living["rigs"]["preview"][1].get<double>(), 0.0, 1e-2);
+    std::map<std::string, nlohmann::json> badges;
+    for (const auto& badge : living["badges"])
+    {
+        badges[badge["id"].get<std::string>()] = badge;
+    }
+    ASSERT_EQ(badges.size(), 3u);
+    EXPECT_EQ(badges["TourMk1"]["type"], "point");
+    EXPECT_EQ(badges["TourMk2"]["type"], "memo");
+    EXPECT_EQ(badges["TourMk5"]["type"], "tag");
+    for (const auto& [id, badge] : badges)
+    {
+        EXPECT_TRUE(badge["active"].get<bool>()) << id;
+        EXPECT_TRUE(badge["screen"].is_array()) << id << " is not on screen";
+    }
+    // The hotspot lies left of the centre, the memo right of it.
+    EXPECT_LT(badges["TourMk1"]["screen"][0].get<double>(), 640.0);
+    EXPECT_GT(badges["TourMk2"]["screen"][0].get<double>(), 640.0);
+    EXPECT_TRUE(living["card"].is_null());
+
+    // The hotspot's arrival rotation (0, 10, 0) turns the rig to yaw 80.
+    const nlohmann::json& courtyard = views[1]["view"];
+    EXPECT_EQ(courtyard["panorama"], "TourCourt");
+    EXPECT_NEAR(courtyard["rigs"]["preview"][1].get<double>(), 80.0, 1e-2);
+    ASSERT_EQ(courtyard["badges"].size(), 1u);
+    EXPECT_EQ(courtyard["badges"][0]["id"], "TourMk3");
+    EXPECT_TRUE(courtyard["badges"][0]["screen"].is_array());
+    EXPECT_TRUE(run.HasLog("[StickerController.Initialize] Sticker pano UID = TourCourt"));
+    EXPECT_TRUE(std::filesystem::exists(ScreenshotPath("courtyard")));
+    std::filesystem::remove(ScreenshotPath());
+    std::filesystem::remove(ScreenshotPath("courtyard"));
+}
+
+TEST(SampleTourGLTest, TheTagAndTheMemoOpenTheirCardsAMissingBadgeIsAnErrorLineAndADragTurns)
+{
+    std::string after =
+        "{\"seconds\": 3.0}\n"
+        "{\"tap\": {\"marker\": \"TourMk5\"}}\n{\"seconds\": 1}\n{\"dump\": \"view\"}\n"
+        "{\"click\": \"Canvas/Preview/TagCard/ButtonClose\"}\n{\"seconds\": 1}\n{\"dump\": \"view\"}\n"
+        "{\"tap\": {\"marker\": \"TourMk2\"}}\n{\"seconds\": 1}\n{\"dump\": \"view\"}\n"
+        "{\"tap\": {\"marker\": \"TourMk404\"}}\n"
+        "{\"drag\": {\"from\": [200, 600], \"to\": [260, 600], \"frames\": 3}}\n"
+        "{\"dump\": \"view\"}\n"
+        "{\"drag\": {\"from\": [200, 600], \"to\": [1200, 600], \"frames\": 10}}\n"
+        "{\"tap\": {\"marker\": \"TourMk1\"}}\n{\"dump\": \"view\"}\n";
+    PlayerRun run = RunPlayerScript(TourScript("{\"seconds\": 3}\n", after), "--data " + DeviceCopy());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<nlohmann::json> views = run.With("view");
+    ASSERT_GE(views.size(), 4u);
+    EXPECT_EQ(views[0]["view"]["card"], nlohmann::json({{"kind", "tag"}, {"title", "Armchair"}}));
+    EXPECT_TRUE(views[1]["view"]["card"].is_null());
+    EXPECT_EQ(views[2]["view"]["card"],
+              nlohmann::json({{"kind", "memo"}, {"title", "The living room faces east."}}));
+    std::vector<nlohmann::json> errors = run.With("error");
+    // The tour's own tap on the hotspot comes after these steps and fails like the second.
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0]["error"], "tap: there is no badge of marker \"TourMk404\" in the shown container");
+    // 60 px right turns the view 6 degrees left.
+    EXPECT_NEAR(views[3]["view"]["pan"]["yaw"].get<double>(), 354.0, 1e-2);
+    // 1000 px more turns it 100 degrees further: the hotspot leaves the screen and cannot be tapped.
+    ASSERT_GE(views.size(), 5u);
+    EXPECT_NEAR(views[4]["view"]["pan"]["yaw"].get<double>(), 254.0, 1e-2);
+    EXPECT_EQ(errors[1]["error"], "tap: the badge of marker \"TourMk1\" is off screen");
+    EXPECT_EQ(errors[2]["error"], errors[1]["error"]);
+    for (const auto& badge : views[4]["view"]["badges"])
+    {
+        if (badge["id"] == "TourMk1")
+        {
+            EXPECT_TRUE(badge["screen"].is_null());
+            EXPECT_TRUE(badge["active"].get<bool>());
+        }
+    }
+    EXPECT_EQ(views[4]["view"]["panorama"], "TourLiving");
+    std::filesystem::remove(ScreenshotPath());
+    std::filesystem::remove(ScreenshotPath("courtyard"));
 }

@@ -1,14 +1,7 @@
-// {"dump": "editor"}: one line {"editor": {...}} with the panorama on screen and, while the marker
-// editor is open, its state, the sizes of its four maps ("create", "update", "delete",
-// "createReversed"), the return stack ("records") and the edited marker's id ("editing"); the
-// editor member is null while it is closed.
+// The marker editor's part of the view dump ({"dump": "view"}, member "editor").
 
 #include "host/player/steps/EditorSteps.h"
 
-#include "engine/runtime/Time.h"
-#include "host/player/StepRegistry.h"
-#include "host/player/steps/DumpSteps.h"
-#include "module/core/MainController.h"
 #include "module/editor/MarkerEditor.h"
 
 namespace Quorvane::Host {
@@ -29,17 +22,6 @@ nlohmann::ordered_json DescribeEditor()
         description[key] = value;
     }
     return description;
-}
-
-void RegisterEditorSteps(StepRegistry& /*registry*/)
-{
-    AddDumpHandler("editor", [](StepContext& context) {
-        nlohmann::ordered_json record;
-        record["dump"] = "editor";
-        record["panorama"] = MainController::Instance()->CurrentPanoramaUID();
-        record["editor"] = DescribeEditor();
-        context.output.WriteRecord(Engine::Time::FrameCount(), Engine::Time::Now(), record);
-    });
 }
 
 }  // namespace Quorvane::Host

@@ -1,5 +1,5 @@
 #pragma once
-// The marker editor's part of what a script can see: its state, the sizes of its four maps, the
+// The marker editor's part of the view dump: its state, the sizes of its four maps, the
 // return stack and the edited marker, or null while the editor is closed.
 
 #include <nlohmann/json.hpp>

@@ -36,14 +36,14 @@ TEST(ListingStoreTest, TheSampleRequestSeedsItsPanoramasAndMarkers)
     TempFolder folder;
     ListingStore store((folder.Path() / "db").string());
     store.Seed(SampleRequest());
-    EXPECT_EQ(Ids(store.ListMarkers("TourLiving")), (std::vector<std::string>{"TourMk1", "TourMk2"}));
+    EXPECT_EQ(Ids(store.ListMarkers("TourLiving")), (std::vector<std::string>{"TourMk1", "TourMk2", "TourMk5"}));
     EXPECT_EQ(Ids(store.ListMarkers("TourCourt")), (std::vector<std::string>{"TourMk3"}));
     EXPECT_EQ(Ids(store.ListMarkers("TourGarden")), (std::vector<std::string>{"TourMk4"}));
     EXPECT_EQ(store.GetPanorama("TourGarden").dump(),
               R"({"objectId":"TourGarden","panoramaRotation":{"x":0.0,"y":-45.0,"z":0.0}})");
     const Json first = store.ListMarkers("TourLiving")[0];
     EXPECT_EQ(first["nextPanoramaId"], "TourCourt");
-    EXPECT_EQ(first["position"].dump(), R"({"x":-150.0,"y":-20.0,"z":144.0})");
+    EXPECT_EQ(first["position"].dump(), R"({"x":-194.6,"y":-29.1,"z":70.8})");
     EXPECT_EQ(first["iconType"], "frontArrow");
 }
 
@@ -70,7 +70,7 @@ TEST(ListingStoreTest, CommittedChangesSurviveAReopenAndASecondSeed)
     request["markersData"].push_back({{"objectId", "AtticMk"}, {"currentPanoramaId", "TourAttic"}});
     store.Seed(request);
     EXPECT_EQ(Ids(store.ListMarkers("TourAttic")), (std::vector<std::string>{"AtticMk"}));
-    EXPECT_EQ(Ids(store.ListMarkers("TourLiving")), (std::vector<std::string>{"TourMk1"}));
+    EXPECT_EQ(Ids(store.ListMarkers("TourLiving")), (std::vector<std::string>{"TourMk1", "TourMk5"}));
     EXPECT_EQ(store.ListMarkers("TourLiving")[0]["iconType"], "rightArrow");
     EXPECT_EQ(Ids(store.ListMarkers("TourCourt")), (std::vector<std::string>{"TourMk3", created}));
     EXPECT_EQ(store.GetPanorama("TourLiving")["panoramaRotation"]["y"], 10.0);
@@ -112,7 +112,7 @@ TEST(ListingStoreTest, PanoramasAndMarkersGivenAsJsonTextSeedToo)
     request["panoramasData"] = request["panoramasData"].dump();
     request["markersData"] = request["markersData"].dump();
     store.Seed(request);
-    EXPECT_EQ(store.ListMarkers("TourLiving").size(), 2u);
+    EXPECT_EQ(store.ListMarkers("TourLiving").size(), 3u);
 }
 
 }  // namespace

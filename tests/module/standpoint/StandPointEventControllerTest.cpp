@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/graphics/Camera.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/TextLabel.h"
 #include "module/core/EventManager.h"
 #include "module/core/MainController.h"
+#include "module/core/MainModel.h"
 #include "module/core/commands/NotifyEditorClickMarkerCommand.h"
+#include "module/standpoint/StandPointEventMediator.h"
 #include "module/standpoint/StandPointEventReceiverFactory.h"
 #include "module/standpoint/StandPointEventReceiverMemo.h"
 #include "module/standpoint/StandPointEventReceiverNull.h"
@@ -29,6 +33,11 @@ protected:
         return GetScene().Find(ModuleScene::PathCameraRigPreview)->GetTransform().GetLocalEulerAngles().y;
     }
     SceneObject* Card(const char* path) { return GetScene().Find(path); }
+    // The collider a headset card takes the gaze with.
+    static BoxCollider* GazeTarget(Transform& card)
+    {
+        return card.GetSceneObject().GetComponentInChildren<BoxCollider>(true);
+    }
     // A card is open when grown to full size.
     bool IsOpen(const char* path) { return Card(path)->GetTransform().GetLocalScale().x > 0.99f; }
     bool IsClosed(const char* path) { return Card(path)->GetTransform().GetLocalScale().x < 0.01f; }
@@ -191,4 +200,64 @@ TEST_F(StandPointEventControllerTest, AClickInTheEditorOnlyTellsTheEditor)
     EXPECT_NEAR(RigYaw(), yaw, 1e-4f);
     EXPECT_TRUE(IsClosed(MarkerScene::PathTagCard));
     EXPECT_TRUE(IsClosed(MarkerScene::PathMemoCard));
+}
+
+TEST_F(StandPointEventControllerTest, AHeadsetMemoCardOpensAtItsBadgeClosesOnGazeLeaveOrRigTurnAndOpensAgain)
+{
+    OpenPreview(
+        Request("preview.json", [](nlohmann::ordered_json& json) { json["currentPanoId"] = "PnStreet03"; }));
+    // The headset view as the VR switch leaves it: its rig active and its container filled.
+    GetScene().FindIncludingInactive(ModuleScene::PathCardboardRoot)->SetActive(true);
+    MarkerController::Instance()->Create(StandPointMode::InGlass,
+                                         *MainModel::Instance()->GetMarkers("PnStreet03"));
+    auto* headset =
+        GetScene().FindIncludingInactive(MarkerScene::PathViewerVR)->GetComponent<StandPointViewer>();
+    StandPointBehaviour* memo = headset->GetExistantMarker("MkC1");
+    ASSERT_NE(memo, nullptr);
+    Transform* curved =
+        &GetScene().FindIncludingInactive("CardboardRoot/CameraRigCurved/Head/CurvedUI")->GetTransform();
+    StandPointEventController* events = StandPointEventController::Instance();
+    auto gazeOn = [&] {
+        StandPointEventMediator::Instance()->OnBtnClicked.Invoke(StandPointMode::InGlass, memo,
+                                                                 memo->CurrentData());
+        RunSeconds(0.5);
+    };
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        gazeOn();
+        Transform* card = events->GetResources()->VRModeUINote();
+        ASSERT_NE(card, nullptr);
+        SceneObject* content =
+            GetScene().FindIncludingInactive(card->GetSceneObject().GetPath() + "/Content");
+        ASSERT_NE(content, nullptr) << "the card lost its content";
+        EXPECT_EQ(card->GetParent(), curved);
+        EXPECT_NEAR(content->GetTransform().GetLocalScale().x, 0.001f, 1e-6f);
+        EXPECT_EQ(content->GetComponentInChildren<TextLabel>()->GetText(),
+                  "Two spaces in the garage under the building.");
+        // The badge hides while its card is open; the card takes the gaze.
+        EXPECT_FALSE(memo->GetSceneObject().IsActiveInHierarchy());
+        auto* detector =
+            card->GetSceneObject().GetComponentInChildren<Quorvane::Module::VR::VRGazeLeaveDetecter>(true);
+        ASSERT_NE(detector, nullptr);
+        EXPECT_TRUE(detector->IsArmed());
+        EXPECT_GT(GazeTarget(*card)->GetSize().x, 0.5f);
+
+        if (round == 0)
+        {
+            detector->OnPointerExit();
+        }
+        else
+        {
+            events->UpdateCameraRotation(StandPointMode::InGlass, {0, 0, 0}, true);
+        }
+        RunSeconds(0.5);
+        EXPECT_TRUE(memo->GetSceneObject().IsActiveInHierarchy());
+        EXPECT_EQ(card->GetParent(), nullptr);
+        EXPECT_NEAR(content->GetTransform().GetLocalScale().x, 0.0f, 1e-6f);
+        // A closed card catches no gaze.
+        EXPECT_EQ(GazeTarget(*card)->GetSize() * GazeTarget(*card)->GetTransform().GetLossyScale().x,
+                  Vector3::Zero());
+    }
 }

@@ -49,8 +49,8 @@ TEST_F(StickerControllerTest, WithoutCustomBrandingTheDefaultStickerShowsAtTheBo
     EXPECT_TRUE(Logs().Has("[StickerController.Initialize] Is custom branding = False"));
     EXPECT_TRUE(Logs().Has("[StickerController.Initialize] Logo url = "));
     EXPECT_TRUE(Logs().Has("[StickerController.Initialize] Logo factor = 0.5"));
-    EXPECT_TRUE(
-        Logs().Has("[StickerController.GetStickerSprite] Building doesn't have a logo url, use default sticker."));
+    EXPECT_TRUE(Logs().Has(
+        "[StickerController.GetStickerSprite] Building doesn't have a logo url, use default sticker."));
     // PnCourt02 does not: the top stays empty.
     Sticker()->Initialize("PnCourt02");
     RunFrames(1);

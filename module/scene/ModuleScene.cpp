@@ -1,5 +1,6 @@
 #include "module/scene/ModuleScene.h"
 
+#include "module/scene/EditorScene.h"
 #include "module/scene/MarkerScene.h"
 
 #include "engine/graphics/Camera.h"
@@ -484,6 +485,7 @@ void ModuleScene::Build(Engine::Scene& scene)
     // rest in their order.
     BuildControllers(scene);
     MarkerScene::Build(scene);
+    EditorScene::Build(scene);
 }
 
 }  // namespace Quorvane::Module

@@ -48,3 +48,15 @@ void TweenGroupController::OnFinished()
         callback();
     }
 }
+
+bool TweenGroupController::HasLivePlayers() const
+{
+    for (const Ref<TweenPlayer>& player : AllPlayTweens)
+    {
+        if (player)
+        {
+            return true;
+        }
+    }
+    return false;
+}

@@ -17,6 +17,8 @@ public:
     void Play(bool value, std::function<void()> callback);
     void SetOnFinishedCallback(std::function<void()> callback);
     void OnFinished();
+    // False when no player is left, so a play would never finish.
+    bool HasLivePlayers() const;
 
     std::vector<Quorvane::Engine::Ref<Quorvane::Engine::TweenPlayer>> AllPlayTweens;
     std::function<void()> mOnFinishedCallback;

@@ -1,6 +1,6 @@
 // {"dump": "view"}: one line with what the user sees of the tour: the mode of the shown badge
 // container, the panorama on screen, both camera rigs' turn, the pan pivots, the preview camera's
-// field of view, the badges with their screen points and the card that is open.
+// field of view, the badges with their screen points, the card that is open and the editor.
 
 #include <optional>
 #include <string>
@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextLabel.h"
 #include "host/player/steps/DumpSteps.h"
+#include "host/player/steps/EditorSteps.h"
 #include "module/core/MainController.h"
 #include "module/panorama/PanoramaPanController.h"
 #include "module/scene/ModuleScene.h"
@@ -172,6 +173,7 @@ ordered_json DescribeView(Engine::Scene& scene)
     view["fieldOfView"] = camera != nullptr ? ordered_json(camera->GetFieldOfView()) : ordered_json(nullptr);
     view["badges"] = Badges(viewer);
     view["card"] = OpenCard(scene, mode);
+    view["editor"] = DescribeEditor();
     return view;
 }
 

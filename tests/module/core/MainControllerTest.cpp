@@ -22,6 +22,7 @@
 #include "module/core/MainModel.h"
 #include "module/core/commands/NotifyMainControllerLeaveEditorModeCommand.h"
 #include "module/panorama/PanoramaSephere.h"
+#include "module/scene/EditorScene.h"
 #include "module/scene/ModuleScene.h"
 #include "module/services/FirebaseManager.h"
 #include "module/ui/BackStateController.h"
@@ -472,10 +473,13 @@ TEST_F(MainControllerTest, TheEditorKeepsOrReplacesThePreviewMarkersByFeature)
     EXPECT_FALSE(IsShown(ModuleScene::PathSuperView));
     EXPECT_FALSE(StoredSettings::HasKey("EditMarker"));
 
-    Quorvane::Module::EventRelative::EventManager::Instance()->QueueEvent(
-        std::make_shared<NotifyMainControllerLeaveEditorModeCommand>());
-    RunFrames(1);
+    // The editor's Close leaves it, and hides its panorama list again.
+    RunFrames(2);
+    EXPECT_TRUE(IsShown(Quorvane::Module::EditorScene::PathSelector));
+    Tap(Quorvane::Module::EditorScene::PathButtonClose);
+    RunFrames(2);
     EXPECT_TRUE(Logs().Has("[MainController.OnReceiveMarkerEditorLeaveCommand]"));
+    EXPECT_FALSE(IsShown(Quorvane::Module::EditorScene::PathSelector));
     ASSERT_TRUE(IsShown(ModuleScene::PathSuperView));
 
     Tap(ModuleScene::PathButtonEditMarker);

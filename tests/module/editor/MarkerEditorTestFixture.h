@@ -1,0 +1,166 @@
+#pragma once
+// The module's scene on a copy of the sample device folder with the preview request open, and
+// the editor's buttons, cells and alert answers as a user reaches them.
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Screen.h"
+#include "engine/runtime/StoredSettings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EndlessList.h"
+#include "module/core/EventManager.h"
+#include "module/core/MainController.h"
+#include "module/core/MainModel.h"
+#include "module/editor/MarkerEditor.h"
+#include "module/editor/MarkerEditorPanoramaSelector.h"
+#include "module/editor/MarkerEditorThumbnailBehaviour.h"
+#include "module/scene/EditorScene.h"
+#include "module/scene/ModuleScene.h"
+#include "module/standpoint/StandPointBehaviour.h"
+#include "module/standpoint/StandPointViewer.h"
+#include "module/ui/UIAlertManager.h"
+#include "tests/support/PlayerFixture.h"
+#include "tests/support/TempFolder.h"
+
+namespace Quorvane::Testing {
+
+class MarkerEditorFixture : public PlayerFixture
+{
+protected:
+    using MarkerEditor = Module::StandPoint::MarkerEditor;
+    using State = MarkerEditor::State;
+
+    MarkerEditorFixture() : mOldData(Engine::Application::GetPersistentDataPath())
+    {
+        std::filesystem::copy(std::string(QUORVANE_FIXTURES_DIR) + "/model/device", mDevice.Path(),
+                              std::filesystem::copy_options::recursive);
+        Engine::Application::SetPersistentDataPath(mDevice.Path().string());
+        Engine::StoredSettings::Reload();
+        Engine::Screen::SetSize(1280, 720);
+        Module::ModuleScene::Build(GetScene());
+    }
+    ~MarkerEditorFixture() override
+    {
+        Engine::Application::SetPersistentDataPath(mOldData);
+        Engine::StoredSettings::Reload();
+    }
+
+    static std::string ReadFile(const std::string& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    // The fixture request with its image addresses under `server` and its REST address `url`.
+    std::string Request(const std::string& name, const std::string& url = "") const
+    {
+        std::string request = ReadFile(std::string(QUORVANE_FIXTURES_DIR) + "/model/" + name);
+        const std::string images = "file://" + mDevice.Path().string() + "/no-such-folder";
+        for (std::size_t at; (at = request.find("{server}")) != std::string::npos;)
+        {
+            request.replace(at, 8, images);
+        }
+        if (!url.empty())
+        {
+            Engine::Json document = Engine::Json::parse(request);
+            document["serverInfo"]["url"] = url;
+            request = document.dump();
+        }
+        return request;
+    }
+
+    void OpenPreview(const std::string& request)
+    {
+        GetPlayer().SendHostMessage(Module::ModuleScene::mHostObjectName, "OnPhotoPick", request);
+        ASSERT_TRUE(RunUntil([this] { return Logs().Has("[MainController.OnEnterPreview]"); }, 300));
+        RunSeconds(1.1);
+    }
+
+    Engine::Button* ButtonAt(const std::string& path)
+    {
+        Engine::SceneObject* object = GetScene().FindIncludingInactive(path);
+        return object != nullptr ? object->GetComponent<Engine::Button>() : nullptr;
+    }
+    bool IsShown(const std::string& path) { return GetScene().Find(path) != nullptr; }
+
+    // Clicks a shown button and lets the bus deliver what it queued.
+    void Press(const std::string& path, double settle = 0.05)
+    {
+        Engine::Button* button = ButtonAt(path);
+        ASSERT_NE(button, nullptr) << path;
+        ASSERT_TRUE(button->IsActiveAndEnabled()) << path;
+        button->Click();
+        RunSeconds(settle);
+    }
+    void EnterFeature(const char* previewButton) { Press(previewButton, 0.1); }
+    // Answers the open alert: true presses its confirm (yes) button, false its cancel (no).
+    void Answer(bool confirm)
+    {
+        RunSeconds(0.3);  // the opening animation
+        auto* alert = Module::UI::UIAlertManager::Instance();
+        Engine::Button* button = confirm ? alert->BtnYes.Get() : alert->BtnNo.Get();
+        ASSERT_NE(button, nullptr);
+        button->Click();
+        RunSeconds(0.4);  // the closing animation runs the answer
+    }
+
+    static MarkerEditor& Editor() { return *MarkerEditor::Instance(); }
+    Module::StandPoint::StandPointViewer* Viewer() { return Editor().mViewer.Get(); }
+    Module::StandPoint::StandPointBehaviour* Badge(const std::string& id)
+    {
+        return Viewer() != nullptr ? Viewer()->GetExistantMarker(id) : nullptr;
+    }
+    template <typename Command, typename... Args>
+    void Queue(Args&&... args)
+    {
+        Module::EventRelative::EventManager::Instance()->QueueEvent(
+            std::make_shared<Command>(std::forward<Args>(args)...));
+    }
+
+    Module::StandPoint::MarkerEditorPanoramaSelector* Selector() { return Editor().mPanoramaSelector.Get(); }
+    // The live cells of the panorama list, by item index.
+    std::map<int, MarkerEditorThumbnailBehaviour*> Cells()
+    {
+        std::map<int, MarkerEditorThumbnailBehaviour*> cells;
+        if (Engine::EndlessList* list = Selector()->mPanoramaScrollView.Get())
+        {
+            for (const auto& [index, cell] : list->GetCells())
+            {
+                cells[index] = cell->GetComponent<MarkerEditorThumbnailBehaviour>();
+            }
+        }
+        return cells;
+    }
+    MarkerEditorThumbnailBehaviour* CellOf(const std::string& uid)
+    {
+        for (const auto& [index, cell] : Cells())
+        {
+            if (cell != nullptr && cell->PanoramaUID() == uid)
+            {
+                return cell;
+            }
+        }
+        return nullptr;
+    }
+    void TapCell(const std::string& uid)
+    {
+        MarkerEditorThumbnailBehaviour* cell = CellOf(uid);
+        ASSERT_NE(cell, nullptr) << uid;
+        ASSERT_NE(cell->mButton.Get(), nullptr);
+        cell->mButton->Click();
+        RunSeconds(0.05);
+    }
+
+    Quorvane::Tests::TempFolder mDevice;
+    std::string mOldData;
+};
+
+}  // namespace Quorvane::Testing

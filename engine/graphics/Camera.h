@@ -46,6 +46,17 @@ public:
     Color GetBackgroundColor() const { return mBackground; }
     void SetBackgroundColor(Color color) { mBackground = color; }
     // Normalised rectangle of the target that the camera draws into.
+    // Which eye of the stereo view this camera draws: an eye camera draws only while the headset
+    // view is on, any other camera only while it is off.
+    enum class StereoEye
+    {
+        None,
+        Left,
+        Right,
+    };
+    StereoEye GetStereoEye() const { return mStereoEye; }
+    void SetStereoEye(StereoEye eye) { mStereoEye = eye; }
+
     Rect GetViewportRect() const { return mViewport; }
     void SetViewportRect(Rect rect) { mViewport = rect; }
 
@@ -89,6 +100,7 @@ private:
     float mFar = 1000.0f;
     float mDepth = 0.0f;
     Color mBackground = Color::Black();
+    StereoEye mStereoEye = StereoEye::None;
     Rect mViewport{0.0f, 0.0f, 1.0f, 1.0f};
     std::shared_ptr<RenderTexture> mTarget;
     std::vector<Listener> mListeners;

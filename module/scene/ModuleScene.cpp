@@ -12,6 +12,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiEventRouter.h"
 #include "engine/ui/UiGroup.h"
+#include "engine/xr/HeadTracker.h"
 #include "module/core/EventManager.h"
 #include "module/core/MainController.h"
 #include "module/core/MainModel.h"
@@ -134,6 +135,7 @@ void BuildCameraRigs(Engine::Scene& scene)
     SceneObject* cardboard = scene.CreateObject("CardboardRoot");
     SceneObject* curved = scene.CreateObject("CameraRigCurved", cardboard);
     SceneObject* head = scene.CreateObject("Head", curved);
+    head->AddComponent<Engine::HeadTracker>();
     for (int eye = 0; eye < 2; ++eye)
     {
         SceneObject* object = scene.CreateObject(eye == 0 ? "EyeLeft" : "EyeRight", head);
@@ -141,6 +143,8 @@ void BuildCameraRigs(Engine::Scene& scene)
         auto* eyeCamera = object->AddComponent<Engine::Camera>();
         eyeCamera->SetViewportRect({eye == 0 ? 0.0f : 0.5f, 0.0f, 0.5f, 1.0f});
         eyeCamera->SetFieldOfView(90.0f);
+        eyeCamera->SetStereoEye(eye == 0 ? Engine::Camera::StereoEye::Left
+                                         : Engine::Camera::StereoEye::Right);
         object->AddComponent<Engine::CameraSkybox>();
     }
     scene.CreateObject("CurvedUI", head);

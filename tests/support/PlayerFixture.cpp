@@ -2,8 +2,10 @@
 
 #include "engine/android/JavaBridge.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Device.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Screen.h"
+#include "engine/xr/XRSettings.h"
 
 namespace Quorvane::Testing {
 
@@ -15,6 +17,8 @@ PlayerFixture::PlayerFixture()
     Engine::Screen::Reset();
     Engine::Application::SetEditor(false);
     Engine::Input::Reset();
+    Engine::XRSettings::Reset();
+    Engine::Device::Reset();
 }
 
 PlayerFixture::~PlayerFixture()

@@ -9,10 +9,12 @@
 #include "engine/graphics/Environment.h"
 #include "engine/graphics/FullScreenPass.h"
 #include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/InterfaceRenderer.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/PlaneRenderer.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/math/MathUtil.h"
+#include "engine/math/Quaternion.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Screen.h"
 #include "engine/scene/SceneObject.h"
@@ -104,6 +106,29 @@ Vector3 Camera::ViewportToWorldDirection(float x, float y) const
     return (ViewportToWorldPoint({x, y, 1.0f}) - GetTransform().GetPosition()).Normalized();
 }
 
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const
+{
+    const Transform& transform = GetTransform();
+    Vector3 local = Quaternion::Inverse(transform.GetRotation()) * (world - transform.GetPosition());
+    float halfHeight = std::tan(mFieldOfView * MathUtil::Deg2Rad * 0.5f);
+    float halfWidth = halfHeight * GetAspect();
+    if (std::fabs(local.z) < 1e-6f)
+    {
+        return {0.5f, 0.5f, local.z};
+    }
+    return {(local.x / (local.z * halfWidth) + 1.0f) * 0.5f, (local.y / (local.z * halfHeight) + 1.0f) * 0.5f,
+            local.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const
+{
+    Vector3 viewport = WorldToViewportPoint(world);
+    float targetWidth = static_cast<float>(mTarget != nullptr ? mTarget->GetWidth() : Screen::GetWidth());
+    float targetHeight = static_cast<float>(mTarget != nullptr ? mTarget->GetHeight() : Screen::GetHeight());
+    return {mViewport.x * targetWidth + viewport.x * static_cast<float>(GetPixelWidth()),
+            mViewport.y * targetHeight + viewport.y * static_cast<float>(GetPixelHeight()), viewport.z};
+}
+
 std::shared_ptr<Material> Camera::GetSkyboxMaterial() const
 {
     if (const CameraSkybox* own = GetSceneObject().GetComponent<CameraSkybox>())
@@ -167,6 +192,10 @@ void Camera::Render(RenderTexture* target)
             {
                 plane->Draw(worldToClip);
             }
+        }
+        if (InterfaceRenderer* ui = InterfaceRenderer::Get())
+        {
+            ui->DrawWorld(Player::Current().GetScene(), *this, worldToClip, pixels.height);
         }
     }
     glDisable(GL_SCISSOR_TEST);

@@ -75,6 +75,10 @@ public:
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;
     // The world direction through a viewport point (unit length).
     Vector3 ViewportToWorldDirection(float x, float y) const;
+    // A world point in the viewport (0 to 1 across it; z = distance along the view, negative
+    // behind the camera) and in screen pixels of the camera's target (origin lower left).
+    Vector3 WorldToViewportPoint(Vector3 world) const;
+    Vector3 WorldToScreenPoint(Vector3 world) const;
 
     // The sky this camera draws now, or null.
     std::shared_ptr<Material> GetSkyboxMaterial() const;

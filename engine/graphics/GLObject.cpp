@@ -24,6 +24,21 @@ void GLTextureKind::Delete(unsigned int name)
     }
 }
 
+unsigned int GLBufferKind::Create()
+{
+    GLuint name = 0;
+    glGenBuffers(1, &name);
+    return name;
+}
+
+void GLBufferKind::Delete(unsigned int name)
+{
+    if (GraphicsDevice::IsAlive())
+    {
+        glDeleteBuffers(1, &name);
+    }
+}
+
 unsigned int GLFramebufferKind::Create()
 {
     GLuint name = 0;

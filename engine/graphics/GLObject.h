@@ -31,6 +31,12 @@ struct GLVertexArrayKind
     static void Delete(unsigned int name);
 };
 
+struct GLBufferKind
+{
+    static unsigned int Create();
+    static void Delete(unsigned int name);
+};
+
 struct GLProgramKind
 {
     static unsigned int Create();
@@ -85,5 +91,6 @@ using GLFramebuffer = GLObject<GLFramebufferKind>;
 using GLRenderbuffer = GLObject<GLRenderbufferKind>;
 using GLVertexArray = GLObject<GLVertexArrayKind>;
 using GLProgram = GLObject<GLProgramKind>;
+using GLBuffer = GLObject<GLBufferKind>;
 
 }  // namespace Quorvane::Engine

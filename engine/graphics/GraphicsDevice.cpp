@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "engine/graphics/InterfaceRenderer.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/runtime/Log.h"
@@ -207,6 +208,15 @@ void GraphicsDevice::BindActiveTarget(int& width, int& height)
     width = target->GetWidth();
     height = target->GetHeight();
     glViewport(0, 0, width, height);
+}
+
+InterfaceRenderer& GraphicsDevice::GetInterfaceRenderer()
+{
+    if (mInterface == nullptr)
+    {
+        mInterface = std::make_unique<InterfaceRenderer>();
+    }
+    return *mInterface;
 }
 
 }  // namespace Quorvane::Engine

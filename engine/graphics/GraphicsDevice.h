@@ -13,6 +13,7 @@ namespace Quorvane::Engine {
 
 class RenderTexture;
 class Texture2D;
+class InterfaceRenderer;
 
 class GraphicsDevice
 {
@@ -47,6 +48,8 @@ public:
     // 1 x 1 textures sampled in place of a missing texture.
     Texture2D& GetBlackTexture() { return *mBlack; }
     Texture2D& GetWhiteTexture() { return *mWhite; }
+    // The interface renderer of this device, made on first use.
+    InterfaceRenderer& GetInterfaceRenderer();
 
 private:
     struct Egl;
@@ -56,6 +59,7 @@ private:
     bool Initialize();
 
     std::unique_ptr<Egl> mEgl;
+    std::unique_ptr<InterfaceRenderer> mInterface;
     std::string mRendererName;
     int mMaxTextureSize = 0;
     unsigned int mFullScreenVertexArray = 0;

@@ -1,10 +1,13 @@
 #include "engine/graphics/SceneRenderer.h"
 
+#include <GLES3/gl3.h>
+
 #include <algorithm>
 
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/FullScreenPass.h"
 #include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/InterfaceRenderer.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Screen.h"
@@ -35,10 +38,19 @@ void SceneRenderer::RenderFrame()
     }
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->GetDepth() < b->GetDepth(); });
+    InterfaceRenderer& ui = device->GetInterfaceRenderer();
+    ui.ResetDrawCalls();
     for (Camera* camera : cameras)
     {
         camera->Render();
     }
+    // The screen-space interface lies over every camera's view.
+    RenderTexture::SetActive(nullptr);
+    int width = 0;
+    int height = 0;
+    device->BindActiveTarget(width, height);
+    glViewport(0, 0, width, height);
+    ui.DrawScreen(Player::Current().GetScene(), width, height);
     RenderTexture::SetActive(previous);
     ++mFrames;
 }

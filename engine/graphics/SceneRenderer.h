@@ -1,6 +1,7 @@
 #pragma once
 // The frame loop's render phase: sizes the screen to the engine's screen, clears it, and has
-// every enabled camera of the running scene draw, in order of depth (equal depths in scene order).
+// every enabled camera of the running scene draw, in order of depth (equal depths in scene order),
+// then draws the screen-space interface over them.
 
 #include "engine/runtime/FrameRenderer.h"
 

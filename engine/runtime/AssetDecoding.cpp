@@ -1,5 +1,6 @@
 #include "engine/runtime/AssetDecoding.h"
 
+#include "engine/graphics/Sprite.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/TextAsset.h"
@@ -59,6 +60,10 @@ std::shared_ptr<Asset> AssetDecoding::Decode(const std::string& name, std::vecto
             return std::make_shared<TextAsset>(name, std::move(bytes));
         case AssetKind::Texture:
             return LooksLikePicture(bytes) ? DecodeTexture(name, bytes) : nullptr;
+        case AssetKind::Sprite:
+            return LooksLikePicture(bytes)
+                       ? Sprite::FromTexture(std::dynamic_pointer_cast<Texture2D>(DecodeTexture(name, bytes)))
+                       : nullptr;
         case AssetKind::Any:
             if (LooksLikePicture(bytes))
             {

@@ -9,6 +9,7 @@ enum class AssetKind
     Prefab,
     Texture,  // a JPEG or PNG entry decoded as a 2D texture
     Text,     // raw bytes
+    Sprite,   // a JPEG or PNG entry as a sprite of the whole picture, pivot at the centre
 };
 
 }  // namespace Quorvane::Engine

@@ -1,5 +1,6 @@
 #include "engine/text/Font.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -89,6 +90,62 @@ float Font::MeasureWidth(std::u32string_view text, float pixelSize) const
         width += Advance(code, pixelSize);
     }
     return width;
+}
+
+}  // namespace Quorvane::Engine
+
+namespace Quorvane::Engine {
+
+float Font::Ascender(float pixelSize) const
+{
+    return static_cast<float>(mFace->face->ascender) * pixelSize /
+           static_cast<float>(mFace->face->units_per_EM);
+}
+
+float Font::LineHeight(float pixelSize) const
+{
+    return static_cast<float>(mFace->face->height) * pixelSize /
+           static_cast<float>(mFace->face->units_per_EM);
+}
+
+float Font::Kerning(char32_t left, char32_t right, float pixelSize) const
+{
+    if (!FT_HAS_KERNING(mFace->face))
+    {
+        return 0.0f;
+    }
+    FT_Vector delta{};
+    if (FT_Get_Kerning(mFace->face, FT_Get_Char_Index(mFace->face, left),
+                       FT_Get_Char_Index(mFace->face, right), FT_KERNING_UNSCALED, &delta) != 0)
+    {
+        return 0.0f;
+    }
+    return static_cast<float>(delta.x) * pixelSize / static_cast<float>(mFace->face->units_per_EM);
+}
+
+bool Font::RenderGlyph(char32_t codePoint, int pixelSize, GlyphBitmap& glyph) const
+{
+    FT_Face face = mFace->face;
+    if (pixelSize <= 0 || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0 ||
+        FT_Load_Char(face, codePoint, FT_LOAD_RENDER) != 0)
+    {
+        return false;
+    }
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    glyph.width = static_cast<int>(bitmap.width);
+    glyph.height = static_cast<int>(bitmap.rows);
+    glyph.left = slot->bitmap_left;
+    glyph.top = slot->bitmap_top;
+    glyph.advance = static_cast<float>(slot->advance.x) / 64.0f;
+    glyph.coverage.assign(static_cast<std::size_t>(glyph.width) * static_cast<std::size_t>(glyph.height), 0);
+    for (int row = 0; row < glyph.height; ++row)
+    {
+        const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+        std::copy(source, source + glyph.width,
+                  glyph.coverage.begin() + static_cast<std::ptrdiff_t>(row) * glyph.width);
+    }
+    return true;
 }
 
 }  // namespace Quorvane::Engine

@@ -1,5 +1,6 @@
 #pragma once
-// A TrueType font read with FreeType, used to measure text: glyph advances at a pixel size.
+// A TrueType font read with FreeType: measures text (glyph advances at a pixel size) and draws
+// single glyphs into coverage bitmaps for the interface's glyph atlas.
 // Fonts are shared assets: Load() caches by path, Default() is the bundled DejaVu Sans
 // (assets/fonts), which covers Latin, CJK punctuation and the Arabic presentation forms.
 
@@ -7,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/scene/Object.h"
 
@@ -27,6 +29,24 @@ public:
     float Advance(char32_t codePoint, float pixelSize) const;
     float MeasureWidth(std::u32string_view text, float pixelSize) const;
     bool HasGlyph(char32_t codePoint) const;
+    // Distance from the baseline to the top of the tallest glyphs, and from line to line, in pixels.
+    float Ascender(float pixelSize) const;
+    float LineHeight(float pixelSize) const;
+    // Extra advance between two characters (kerning), in pixels; 0 when the font has none.
+    float Kerning(char32_t left, char32_t right, float pixelSize) const;
+
+    // One character drawn at a whole pixel size: 8-bit coverage rows (top row first), where the
+    // bitmap sits from the pen position (left bearing, top above the baseline) and the advance.
+    struct GlyphBitmap
+    {
+        int width = 0;
+        int height = 0;
+        int left = 0;
+        int top = 0;
+        float advance = 0.0f;
+        std::vector<unsigned char> coverage;
+    };
+    bool RenderGlyph(char32_t codePoint, int pixelSize, GlyphBitmap& glyph) const;
     const std::string& GetPath() const { return mPath; }
 
 private:

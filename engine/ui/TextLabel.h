@@ -1,7 +1,7 @@
 #pragma once
 // A text label on an interface element: the text and how it is set (alignment, font, size, style,
-// line spacing, colour, rich text) and whether it catches pointer hits. Data only; drawing comes
-// with the canvas. SetText is virtual so a label kind can transform what it is given.
+// line spacing, colour, rich text, wrapping) and whether it catches pointer hits. The interface
+// renderer draws it. SetText is virtual so a label kind can transform what it is given.
 
 #include <memory>
 #include <string>
@@ -61,6 +61,9 @@ public:
     void SetPointerTarget(bool target) { mPointerTarget = target; }
     bool IsBestFit() const { return mBestFit; }
     void SetBestFit(bool bestFit) { mBestFit = bestFit; }
+    // Lines longer than the rectangle's width break at spaces (true) or run past its edge.
+    bool IsWrapping() const { return mWrapping; }
+    void SetWrapping(bool wrapping) { mWrapping = wrapping; }
 
     // Width of the widest line of the text at the label's font and size, in pixels.
     float GetPreferredWidth() const;
@@ -86,6 +89,7 @@ private:
     bool mRichText = true;
     bool mPointerTarget = true;
     bool mBestFit = false;
+    bool mWrapping = true;
 };
 
 }  // namespace Quorvane::Engine

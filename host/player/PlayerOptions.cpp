@@ -44,7 +44,8 @@ std::string PlayerOptions::Usage()
            "  {\"frames\": N}      run N frames\n"
            "  {\"seconds\": S}     run frames until S more seconds of clock time have passed\n"
            "  {\"show\": PATH}     show a panorama picture or cube-face folder (and draw every frame)\n"
-           "  {\"screenshot\": F}  write the main camera's view, screen-sized, as the PNG file F\n";
+           "  {\"screenshot\": F}  write the main camera's view and the interface, screen-sized, as the PNG "
+           "file F\n";
 }
 
 std::optional<PlayerOptions> PlayerOptions::Parse(const std::vector<std::string>& arguments,

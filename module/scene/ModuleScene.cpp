@@ -4,6 +4,8 @@
 #include "engine/graphics/CameraSkybox.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Shader.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/runtime/PackagedResources.h"
 #include "engine/tween/TweenPlayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -359,6 +361,80 @@ void BuildControllers(Engine::Scene& scene)
         ComponentAt<UI::TutorialBehavior>(scene, ModuleScene::PathButtonEditMarker);
 }
 
+// ---- Looks of the interface elements -----------------------------------------------------------
+
+constexpr Engine::Color kPanelShade{0.08f, 0.10f, 0.14f, 0.85f};
+constexpr Engine::Color kAccent{0.16f, 0.55f, 0.95f, 1.0f};
+
+std::shared_ptr<Engine::Sprite> PackagedSprite(const char* path)
+{
+    return Engine::PackagedResources::Load<Engine::Sprite>(path, Engine::AssetKind::Sprite);
+}
+
+void SetImageLook(Engine::Scene& scene, const std::string& path, const char* sprite, Engine::Color color)
+{
+    if (Image* image = ComponentAt<Image>(scene, path.c_str()))
+    {
+        if (sprite != nullptr)
+        {
+            image->SetSprite(PackagedSprite(sprite));
+            image->SetPreservingAspect(true);
+        }
+        image->SetColor(color);
+    }
+}
+
+void SetTextColor(Engine::Scene& scene, const std::string& path, Engine::Color color)
+{
+    if (auto* label = ComponentAt<Engine::TextLabel>(scene, path.c_str()))
+    {
+        label->SetColor(color);
+    }
+}
+
+// Sprites and colours of the elements built above; names, paths and layout stay as they are.
+void ApplyLooks(Engine::Scene& scene)
+{
+    const std::pair<std::string, const char*> buttons[] = {
+        {ModuleScene::PathButtonEnterVR, "UI/Button-EnterVR"},
+        {ModuleScene::PathButtonEditImage, "UI/Button-EditImage"},
+        {ModuleScene::PathButtonEditMarker, "UI/Button-EditMarker"},
+        {ModuleScene::PathButtonEditAngle, "UI/Button-EditAngle"},
+        {ModuleScene::PathButtonChangePanorama, "UI/Button-ChangePanorama"},
+        {"Canvas/CardboardUI/ButtonBack", "UI/Button-Back"},
+    };
+    for (const auto& [path, sprite] : buttons)
+    {
+        SetImageLook(scene, path, sprite, Engine::Color::White());
+    }
+    for (const char* path : {ModuleScene::PathButtonEditImage, ModuleScene::PathButtonEditMarker})
+    {
+        SetImageLook(scene, std::string(path) + "/Tutorial", nullptr, kPanelShade);
+        SetTextColor(scene, std::string(path) + "/Tutorial/Text", Engine::Color::White());
+    }
+    // The back buttons show their icon child; the button itself only catches the tap.
+    if (auto* back = ComponentAt<UI::BackButtonUIController>(scene, ModuleScene::PathBackButtons))
+    {
+        back->mIconPreview = PackagedSprite("UI/Button-Back");
+        back->mIconVR = back->mIconPreview;
+    }
+    for (const char* path : {ModuleScene::PathButtonBackL, ModuleScene::PathButtonBackR})
+    {
+        SetImageLook(scene, path, nullptr, Engine::Color::Clear());
+        SetImageLook(scene, std::string(path) + "/Icon", "UI/Button-Back", Engine::Color::White());
+    }
+    SetTextColor(scene, std::string(ModuleScene::PathRotateLandscape) + "/Text", Engine::Color::White());
+    for (const char* name : {"ButtonYes", "ButtonNo", "ButtonConfirm"})
+    {
+        const std::string path = std::string(ModuleScene::PathAlertPanel) + "/" + name;
+        SetImageLook(scene, path, nullptr, kAccent);
+        SetTextColor(scene, path + "/Text", Engine::Color::White());
+    }
+    const std::string spinner = std::string(ModuleScene::PathLoadingRoot) + "/LoadingCircle/";
+    SetImageLook(scene, spinner + "LoadingCircle_Image", "UI/Spinner", Engine::Color::White());
+    SetTextColor(scene, spinner + "LoadingCircle_Text", Engine::Color::White());
+}
+
 }  // namespace
 
 void ModuleScene::AttachGraphics(Engine::Scene& /*scene*/)
@@ -385,6 +461,7 @@ void ModuleScene::Build(Engine::Scene& scene)
     BuildVRInterface(scene, canvas);
     BuildAlertPanel(scene);
     BuildSpinner(scene);
+    ApplyLooks(scene);
     // The main controller's start-up (its first frame) initialises the model, the bridge and the
     // rest in their order.
     BuildControllers(scene);

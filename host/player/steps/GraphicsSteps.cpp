@@ -1,4 +1,5 @@
-// {"screenshot": "FILE.png"} writes the main camera's current view (screen size) as a PNG file;
+// {"screenshot": "FILE.png"} writes the main camera's current view (screen size) with the screen-space
+// interface over it as a PNG file;
 // {"show": "PATH"} shows a picture or cube-face folder on the panorama sphere. Either turns on
 // drawing for the frames that follow. Until the module's scene carries the camera rig, "show"
 // puts in what it needs: a main camera, the panorama sky material and two eye skyboxes.
@@ -8,11 +9,13 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CameraSkybox.h"
 #include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/InterfaceRenderer.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/SceneRenderer.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/Player.h"
 #include "engine/runtime/Screen.h"
 #include "engine/scene/SceneObject.h"
 #include "host/player/StepRegistry.h"
@@ -83,6 +86,10 @@ void TakeScreenshot(const std::string& path)
     int height = Screen::GetHeight();
     RenderTexture target(width, height, 24, "Screenshot");
     camera->Render(&target);
+    if (InterfaceRenderer* ui = InterfaceRenderer::Get(); ui != nullptr && Player::HasCurrent())
+    {
+        ui->DrawScreenOver(target, Player::Current().GetScene());
+    }
     RenderTexture* previous = RenderTexture::GetActive();
     RenderTexture::SetActive(&target);
     Texture2D pixels(width, height, TextureFormat::RGB24, false);

@@ -159,6 +159,12 @@ SPRITES = {
     "Image/Spot-arrow-right": arrow(90),
     "Image/Spot-arrow-topleft": arrow(-45),
     "Image/Spot-arrow-left": arrow(-90),
+    # The hotspot icons under the names markers store ("iconType").
+    "Image/Spot-frontArrow": arrow(0),
+    "Image/Spot-rightFrontArrow": arrow(45),
+    "Image/Spot-rightArrow": arrow(90),
+    "Image/Spot-leftFrontArrow": arrow(-45),
+    "Image/Spot-leftArrow": arrow(-90),
     "Image/Sticker-default": [
         (circle(0.5, 0.5, 0.48), WHITE), (ring(0.5, 0.5, 0.44, 0.03), INK),
         (polygon([(0.5, 0.78), (0.24, 0.54), (0.76, 0.54)]), ACCENT),

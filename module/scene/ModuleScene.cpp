@@ -1,5 +1,7 @@
 #include "module/scene/ModuleScene.h"
 
+#include "module/scene/MarkerScene.h"
+
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CameraSkybox.h"
 #include "engine/graphics/Material.h"
@@ -321,21 +323,14 @@ void BuildControllers(Engine::Scene& scene)
         ComponentAt<Engine::CameraSkybox>(scene, "CardboardRoot/CameraRigCurved/Head/EyeLeft"),
         ComponentAt<Engine::CameraSkybox>(scene, "CardboardRoot/CameraRigCurved/Head/EyeRight"));
 
-    auto* markers = scene.CreateObject("MarkerController")->AddComponent<MarkerController>();
-    markers->mMarkerViewerPreview = ObjectAt(scene, "Markers/MarkerViewerPreview");
-    markers->mMarkerViewerVR = ObjectAt(scene, "Markers/MarkerViewerVR");
-    markers->mMarkerViewerEditor = ObjectAt(scene, "Markers/MarkerViewerEditor");
+    scene.CreateObject("MarkerController")->AddComponent<MarkerController>();
 
     auto* events = scene.CreateObject("StandPointEventController")->AddComponent<StandPointEventController>();
     events->CameraRootPreviewUI = &ObjectAt(scene, ModuleScene::PathCameraRigPreview)->GetTransform();
     events->CameraRootCurvedUI = &ObjectAt(scene, ModuleScene::PathCameraRigCurved)->GetTransform();
     events->CameraHeadRotation = &ObjectAt(scene, ModuleScene::PathHead)->GetTransform();
 
-    auto* sticker = ObjectAt(scene, "Sticker")->AddComponent<StickerController>();
-    sticker->mStickerTop = ObjectAt(scene, "Sticker/StickerTop");
-    sticker->mStickerBottom = ObjectAt(scene, "Sticker/StickerBottom");
-    sticker->mCameraPreview = ObjectAt(scene, ModuleScene::PathCameraPreview);
-    sticker->mCameraVR = ObjectAt(scene, ModuleScene::PathHead);
+    ObjectAt(scene, "Sticker")->AddComponent<StickerController>();
 
     auto* vr = scene.CreateObject("VRCheckLandscape")->AddComponent<VR::VRCheckLandscape>();
     vr->mRotateLandscapeView = ObjectAt(scene, ModuleScene::PathRotateLandscape);
@@ -465,6 +460,7 @@ void ModuleScene::Build(Engine::Scene& scene)
     // The main controller's start-up (its first frame) initialises the model, the bridge and the
     // rest in their order.
     BuildControllers(scene);
+    MarkerScene::Build(scene);
 }
 
 }  // namespace Quorvane::Module

@@ -1,13 +1,29 @@
 #include "module/standpoint/MarkerController.h"
 
+#include <string>
+
+#include "module/core/EventManager.h"
+#include "module/core/MainModel.h"
+#include "module/core/commands/NotifyMainControllerUpdatePanoramaUIDCommand.h"
+#include "module/panorama/PanoramaSephere.h"
+#include "module/standpoint/StandPointEventMediator.h"
+#include "module/standpoint/StickerController.h"
+
+using Quorvane::Module::StandPoint::StandPointData;
+using Quorvane::Module::StandPoint::StandPointEventMediator;
 using Quorvane::Module::StandPoint::StandPointMode;
+using Quorvane::Module::StandPoint::StandPointViewer;
 
 void MarkerController::Initalize()
 {
-    // Following a point marker listens to the marker mediator, which is not built yet.
+    StandPointEventMediator::Instance()->OnMarkerPointNeedToChangePanoramaEvent.Add(
+        this, "OnReceiveChangePanoramaAndMarker",
+        [this](StandPointMode mode, StandPointData::Ptr data, StandPointViewer* viewer) {
+            OnReceiveChangePanoramaAndMarker(mode, data, viewer);
+        });
 }
 
-void MarkerController::Create(StandPointMode mode, MarkerList markers)
+void MarkerController::Create(StandPointMode mode, const MarkerList& markers)
 {
     switch (mode)
     {
@@ -21,13 +37,36 @@ void MarkerController::Create(StandPointMode mode, MarkerList markers)
             mCurrentViewer = mMarkerViewerEditor;
             break;
     }
-    mCurrentMode = mode;
-    // The badges themselves are drawn by the container (StandPointViewer), not built yet.
-    mShownMarkers = std::move(markers);
+    if (StandPointViewer* viewer = mCurrentViewer.Get())
+    {
+        viewer->CreateSpot(markers, [](const std::string&) { return std::string(); });
+    }
 }
 
 void MarkerController::Release()
 {
-    mCurrentViewer.Reset();
-    mShownMarkers.clear();
+    for (const auto& viewer : {mMarkerViewerEditor, mMarkerViewerPreview, mMarkerViewerVR})
+    {
+        if (StandPointViewer* container = viewer.Get())
+        {
+            container->Release();
+        }
+    }
+}
+
+void MarkerController::OnReceiveChangePanoramaAndMarker(StandPointMode mode, const StandPointData::Ptr& data,
+                                                        StandPointViewer* /*viewer*/)
+{
+    if (data == nullptr)
+    {
+        return;
+    }
+    std::string uid = data->NextPanoID().value_or("");
+    MainModel* model = MainModel::Instance();
+    MainModel::MarkerListPtr markers = model->GetMarkers(uid);
+    Create(mode, markers != nullptr ? *markers : MarkerList{});
+    Quorvane::Module::EventRelative::EventManager::Instance()->QueueEvent(
+        std::make_shared<NotifyMainControllerUpdatePanoramaUIDCommand>(uid));
+    StickerController::Instance()->Initialize(uid);
+    Quorvane::Module::Panorama::PanoramaSephere::Instance()->OutputPanorama(model->GetPanoramaPath(uid));
 }

@@ -1,19 +1,16 @@
 #pragma once
 // Fills the badge container of a mode with a panorama's markers and, when a point marker is
-// followed, moves the whole view to the next panorama.
-//
-// Not built yet: the badge containers (StandPointViewer) and the marker mediator's event. The
-// controller chooses the container and keeps the markers it was asked to show there; drawing the
-// badges and following a point marker come with those parts.
+// followed, moves the whole view to the next panorama: its markers, the main controller's
+// current panorama, the branding sticker and the panorama picture.
 
 #include <memory>
 #include <vector>
 
 #include "engine/scene/Ref.h"
-#include "engine/scene/SceneObject.h"
 #include "module/core/Singleton.h"
 #include "module/standpoint/StandPointData.h"
 #include "module/standpoint/StandPointMode.h"
+#include "module/standpoint/StandPointViewer.h"
 
 class MarkerController : public Singleton<MarkerController>
 {
@@ -29,24 +26,22 @@ public:
     };
 
     // Scene references: the containers of the flat preview, the headset and the editor.
-    Quorvane::Engine::Ref<Quorvane::Engine::SceneObject> mMarkerViewerPreview;
-    Quorvane::Engine::Ref<Quorvane::Engine::SceneObject> mMarkerViewerVR;
-    Quorvane::Engine::Ref<Quorvane::Engine::SceneObject> mMarkerViewerEditor;
+    Quorvane::Engine::Ref<Quorvane::Module::StandPoint::StandPointViewer> mMarkerViewerPreview;
+    Quorvane::Engine::Ref<Quorvane::Module::StandPoint::StandPointViewer> mMarkerViewerVR;
+    Quorvane::Engine::Ref<Quorvane::Module::StandPoint::StandPointViewer> mMarkerViewerEditor;
 
     void Initalize();
     // The container of the mode shows these markers (point markers with an empty label).
-    void Create(Quorvane::Module::StandPoint::StandPointMode mode, MarkerList markers);
+    void Create(Quorvane::Module::StandPoint::StandPointMode mode, const MarkerList& markers);
     // Empties the editor, preview and headset containers, in that order.
     void Release();
+    void OnReceiveChangePanoramaAndMarker(Quorvane::Module::StandPoint::StandPointMode mode,
+                                          const Quorvane::Module::StandPoint::StandPointData::Ptr& data,
+                                          Quorvane::Module::StandPoint::StandPointViewer* viewer);
 
-    // The container filled last (none after Release) and what it was asked to show.
-    Quorvane::Engine::SceneObject* GetCurrentViewer() const { return mCurrentViewer.Get(); }
-    Quorvane::Module::StandPoint::StandPointMode GetCurrentMode() const { return mCurrentMode; }
-    const MarkerList& GetShownMarkers() const { return mShownMarkers; }
+    // The container filled last (none before the first Create).
+    Quorvane::Module::StandPoint::StandPointViewer* GetCurrentViewer() const { return mCurrentViewer.Get(); }
 
 private:
-    Quorvane::Engine::Ref<Quorvane::Engine::SceneObject> mCurrentViewer;
-    Quorvane::Module::StandPoint::StandPointMode mCurrentMode =
-        Quorvane::Module::StandPoint::StandPointMode::VRPreview;
-    MarkerList mShownMarkers;
+    Quorvane::Engine::Ref<Quorvane::Module::StandPoint::StandPointViewer> mCurrentViewer;
 };

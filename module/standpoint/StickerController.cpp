@@ -3,12 +3,19 @@
 #include <sstream>
 
 #include "engine/math/Quaternion.h"
+#include "engine/net/WebDownload.h"
 #include "engine/runtime/Log.h"
 #include "module/core/MainModel.h"
+#include "module/utility/UtilityCommon.h"
 
 using Quorvane::Engine::Log;
+using Quorvane::Engine::Sprite;
+using Quorvane::Engine::SpriteRenderer;
+using Quorvane::Engine::Texture2D;
 
 namespace {
+
+constexpr float kDefaultFactor = 0.5f;
 
 std::string BoolText(bool value) { return value ? "True" : "False"; }
 
@@ -28,24 +35,97 @@ void StickerController::Initialize(const std::string& uidPano)
     bool custom = model->IsCustomBranding();
     bool showLogo = model->IsShowBuildingLogo();
     std::string url;
-    float factor = 0.5f;
+    float factor = kDefaultFactor;
     if (custom && showLogo)
     {
         MainModel::BuildingPtr building = model->GetCurrentBuilding();
         url = building != nullptr ? building->LogoUrl().value_or("") : "";
-        factor = building != nullptr ? building->StickerFactor() : 0.5f;
+        factor = building != nullptr ? building->StickerFactor() : kDefaultFactor;
     }
     Log::Info("[StickerController.Initialize] Is show building logo = " + BoolText(showLogo));
     Log::Info("[StickerController.Initialize] Is custom branding = " + BoolText(custom));
     Log::Info("[StickerController.Initialize] Logo url = " + url);
     Log::Info("[StickerController.Initialize] Logo factor = " + FloatText(factor));
     Release();
-    // Downloading the logo and putting the sprite on the poles need the sprite renderers, which
-    // are not built yet; nothing is drawn.
-    mPanoramaUID = uidPano;
+    StartTask(DownloadSticker(uidPano, url, factor));
 }
 
-void StickerController::Release() { mPanoramaUID.clear(); }
+void StickerController::Release()
+{
+    for (const auto& pole : {mStickerTop, mStickerBottom})
+    {
+        if (SpriteRenderer* renderer = pole.Get())
+        {
+            renderer->SetSprite(nullptr);
+        }
+    }
+}
+
+Quorvane::Engine::Task<> StickerController::DownloadSticker(std::string uidPanorama, std::string url,
+                                                            float factor)
+{
+    if (url.empty())
+    {
+        ApplySprite(uidPanorama, GetStickerSprite(nullptr), factor, true);
+        co_return;
+    }
+    std::shared_ptr<Quorvane::Engine::WebDownload> download = Quorvane::Engine::WebDownload::Start(url);
+    Quorvane::Engine::WaitUntil done([download] { return download->IsDone(); });
+    co_await done;
+    std::string error = download->GetError();
+    if (error.empty())
+    {
+        ApplySprite(uidPanorama,
+                    GetStickerSprite(std::dynamic_pointer_cast<Texture2D>(download->GetTexture(url))), factor,
+                    false);
+        co_await Quorvane::Engine::NextFrame{};
+        co_return;
+    }
+    Log::Error("[StickerController.DownloadSticker] Download error = " + error);
+    ApplySprite(uidPanorama, GetStickerSprite(nullptr), factor, true);
+}
+
+std::shared_ptr<Sprite> StickerController::GetStickerSprite(const std::shared_ptr<Texture2D>& texture)
+{
+    if (texture == nullptr)
+    {
+        Log::Info(
+            "[StickerController.GetStickerSprite] Building doesn't have a logo url, use default sticker.");
+        return mDefaultSticker;
+    }
+    return Quorvane::Module::Utility::UtilityCommon::ConvertTexture2DToSprite(texture);
+}
+
+void StickerController::ApplySprite(const std::string& uidPanorama, std::shared_ptr<Sprite> sprite,
+                                    float factor, bool isLogoMissing)
+{
+    MainModel* model = MainModel::Instance();
+    if (model->IsShowTopLogo(uidPanorama))
+    {
+        UpdateSpriteAttribute(mStickerTop.Get(), sprite, factor);
+    }
+    else if (SpriteRenderer* top = mStickerTop.Get())
+    {
+        top->SetSprite(nullptr);
+    }
+    UpdateSpriteAttribute(mStickerBottom.Get(), sprite, factor);
+    if (model->IsCustomBranding() && isLogoMissing)
+    {
+        Release();
+    }
+}
+
+void StickerController::UpdateSpriteAttribute(SpriteRenderer* sticker, std::shared_ptr<Sprite> newPhoto,
+                                              float factor)
+{
+    if (sticker == nullptr)
+    {
+        return;
+    }
+    sticker->SetSprite(std::move(newPhoto));
+    float scale = factor * (1.0f / 3.0f);
+    sticker->GetTransform().SetLocalScale({scale, scale, scale});
+}
 
 void StickerController::Update()
 {

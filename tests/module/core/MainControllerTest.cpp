@@ -1,7 +1,9 @@
 #include "module/core/MainController.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -82,6 +84,25 @@ protected:
         RunSeconds(1.1);
     }
     bool IsShown(const char* path) { return GetScene().Find(path) != nullptr; }
+    // The mode of the badge container filled last, and the records of the badges it shows.
+    static StandPointMode CurrentMode()
+    {
+        return MarkerController::Instance()->GetCurrentViewer()->CurrentMode;
+    }
+    static MainModel::MarkerList ShownRecords()
+    {
+        MainModel::MarkerList records;
+        Quorvane::Module::StandPoint::StandPointViewer* viewer =
+            MarkerController::Instance()->GetCurrentViewer();
+        if (viewer != nullptr && viewer->Markers())
+        {
+            for (const auto& [id, badge] : *viewer->Markers())
+            {
+                records.push_back(badge->CurrentData());
+            }
+        }
+        return records;
+    }
     Button* ButtonAt(const char* path)
     {
         SceneObject* object = GetScene().FindIncludingInactive(path);
@@ -164,9 +185,8 @@ TEST_F(MainControllerTest, APreviewRequestOpensThePanoramaWithItsButtonsMarkersA
     }
     EXPECT_FALSE(IsShown(ModuleScene::PathButtonBackR));
     EXPECT_EQ(BackStateController::Instance()->TopState(), BackState::State::Preview);
-    MarkerController* markers = MarkerController::Instance();
-    EXPECT_EQ(markers->GetCurrentMode(), StandPointMode::VRPreview);
-    EXPECT_EQ(markers->GetShownMarkers(), *MainModel::Instance()->GetMarkers("PnLiving01"));
+    EXPECT_EQ(CurrentMode(), StandPointMode::VRPreview);
+    EXPECT_EQ(ShownRecords(), *MainModel::Instance()->GetMarkers("PnLiving01"));
     // The stored default yaw 35.5 in the web viewer's frame is 90 - 35.5 on the flat rig.
     EXPECT_NEAR(GetScene().Find(ModuleScene::PathCameraRigPreview)->GetTransform().GetLocalEulerAngles().y,
                 54.5f, 1e-3f);
@@ -284,7 +304,7 @@ TEST_F(MainControllerTest, TheBackKeyLeavesThePreviewAndHandsTheHostItsScreenBac
         {
             EXPECT_FALSE(IsShown(path)) << path;
         }
-        EXPECT_EQ(MarkerController::Instance()->GetShownMarkers().size(), 0u);
+        EXPECT_EQ(ShownRecords().size(), 0u);
     }
     Logs().Clear();
     Host("OnBackToNative", "");
@@ -305,12 +325,11 @@ TEST_F(MainControllerTest, TheOnScreenBackButtonLeavesThePreviewToo)
 TEST_F(MainControllerTest, TheEditorKeepsOrReplacesThePreviewMarkersByFeature)
 {
     OpenPreview("preview.json");
-    MarkerController* markers = MarkerController::Instance();
     MainModel::MarkerList stored = *MainModel::Instance()->GetMarkers("PnLiving01");
 
     Tap(ModuleScene::PathButtonChangePanorama);
-    EXPECT_EQ(markers->GetCurrentMode(), StandPointMode::VRPreview);
-    EXPECT_EQ(markers->GetShownMarkers(), stored);
+    EXPECT_EQ(CurrentMode(), StandPointMode::VRPreview);
+    EXPECT_EQ(ShownRecords(), stored);
     EXPECT_FALSE(IsShown(ModuleScene::PathSuperView));
     EXPECT_FALSE(StoredSettings::HasKey("EditMarker"));
 
@@ -321,13 +340,18 @@ TEST_F(MainControllerTest, TheEditorKeepsOrReplacesThePreviewMarkersByFeature)
     ASSERT_TRUE(IsShown(ModuleScene::PathSuperView));
 
     Tap(ModuleScene::PathButtonEditMarker);
-    EXPECT_EQ(markers->GetCurrentMode(), StandPointMode::Edit);
-    ASSERT_EQ(markers->GetShownMarkers().size(), stored.size());
-    for (std::size_t i = 0; i < stored.size(); ++i)
+    EXPECT_EQ(CurrentMode(), StandPointMode::Edit);
+    // The editor shows only the hotspots.
+    MainModel::MarkerList points;
+    std::copy_if(stored.begin(), stored.end(), std::back_inserter(points),
+                 [](const auto& record) { return record->Type() == "point"; });
+    MainModel::MarkerList shown = ShownRecords();
+    ASSERT_EQ(shown.size(), points.size());
+    for (std::size_t i = 0; i < points.size(); ++i)
     {
         // Copies: the same records, not the same instances.
-        EXPECT_NE(markers->GetShownMarkers()[i], stored[i]);
-        EXPECT_EQ(markers->GetShownMarkers()[i]->Encode(), stored[i]->Encode());
+        EXPECT_NE(shown[i], points[i]);
+        EXPECT_EQ(shown[i]->Encode(), points[i]->Encode());
     }
     EXPECT_EQ(StoredSettings::GetString("EditMarker"), "True");
     EXPECT_FALSE(IsShown("Canvas/Preview/ButtonControl/FunctionButtons/ButtonEditMarker/Tutorial"));
@@ -345,7 +369,7 @@ TEST_F(MainControllerTest, TheVRButtonEntersTheHeadsetViewAndBackLeavesIt)
     RunFrames(2);
     EXPECT_TRUE(IsShown(ModuleScene::PathCardboardRoot));
     EXPECT_FALSE(IsShown(ModuleScene::PathPreview));
-    EXPECT_EQ(MarkerController::Instance()->GetCurrentMode(), StandPointMode::InGlass);
+    EXPECT_EQ(CurrentMode(), StandPointMode::InGlass);
     // The analytics trigger on the button reported the tap.
     EXPECT_EQ(HostEvents("gaEvent").size(), 1u);
 
@@ -355,7 +379,7 @@ TEST_F(MainControllerTest, TheVRButtonEntersTheHeadsetViewAndBackLeavesIt)
     EXPECT_TRUE(IsShown(ModuleScene::PathButtonEnterVR));
     EXPECT_TRUE(IsShown(ModuleScene::PathPreview));
     EXPECT_FALSE(IsShown(ModuleScene::PathCardboardRoot));
-    EXPECT_EQ(MarkerController::Instance()->GetCurrentMode(), StandPointMode::VRPreview);
+    EXPECT_EQ(CurrentMode(), StandPointMode::VRPreview);
     EXPECT_EQ(BackStateController::Instance()->TopState(), BackState::State::Preview);
     EXPECT_TRUE(Logs().Has("[BackStateController.BroadcastUIStateChangedEvent] Current UI page= Preview"));
 }

@@ -1,0 +1,194 @@
+#include "module/standpoint/StandPointEventController.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/graphics/Camera.h"
+#include "module/core/EventManager.h"
+#include "module/core/MainController.h"
+#include "module/core/commands/NotifyEditorClickMarkerCommand.h"
+#include "module/standpoint/StandPointEventReceiverFactory.h"
+#include "module/standpoint/StandPointEventReceiverMemo.h"
+#include "module/standpoint/StandPointEventReceiverNull.h"
+#include "module/standpoint/StandPointEventReceiverPoint.h"
+#include "module/standpoint/StandPointEventReceiverTag.h"
+#include "module/vr/VRGazeLeaveDetecter.h"
+#include "tests/module/standpoint/StandPointSceneFixture.h"
+
+using namespace Quorvane::Engine;
+using Quorvane::Module::MarkerScene;
+using Quorvane::Module::ModuleScene;
+using namespace Quorvane::Module::StandPoint;
+
+namespace {
+
+class StandPointEventControllerTest : public Quorvane::Testing::StandPointSceneFixture
+{
+protected:
+    float RigYaw()
+    {
+        return GetScene().Find(ModuleScene::PathCameraRigPreview)->GetTransform().GetLocalEulerAngles().y;
+    }
+    SceneObject* Card(const char* path) { return GetScene().Find(path); }
+    // A card is open when grown to full size.
+    bool IsOpen(const char* path) { return Card(path)->GetTransform().GetLocalScale().x > 0.99f; }
+    bool IsClosed(const char* path) { return Card(path)->GetTransform().GetLocalScale().x < 0.01f; }
+    StandPointUserMenuTag* TagMenu()
+    {
+        return Card(MarkerScene::PathTagCard)->GetComponent<StandPointUserMenuTag>();
+    }
+    std::vector<std::string> ShownIds()
+    {
+        std::vector<std::string> ids;
+        if (PreviewViewer()->Markers())
+        {
+            for (const auto& [id, badge] : *PreviewViewer()->Markers())
+            {
+                ids.push_back(id);
+            }
+        }
+        return ids;
+    }
+};
+
+}  // namespace
+
+TEST(StandPointEventReceiverFactoryTest, EachKindGetsItsOwnReceiverAndTheRestTheNullOne)
+{
+    using Kind = StandPointBehaviour::BehaviourType;
+    auto point = StandPointEventReceiverFactory::GetReceiver(Kind::Point);
+    auto memo = StandPointEventReceiverFactory::GetReceiver(Kind::Memo);
+    auto tag = StandPointEventReceiverFactory::GetReceiver(Kind::Tag);
+    auto invalid = StandPointEventReceiverFactory::GetReceiver(Kind::Invalid);
+    EXPECT_NE(dynamic_cast<StandPointEventReceiverPoint*>(point.get()), nullptr);
+    EXPECT_NE(dynamic_cast<StandPointEventReceiverMemo*>(memo.get()), nullptr);
+    EXPECT_NE(dynamic_cast<StandPointEventReceiverTag*>(tag.get()), nullptr);
+    EXPECT_NE(dynamic_cast<StandPointEventReceiverNull*>(invalid.get()), nullptr);
+    EXPECT_NE(StandPointEventReceiverFactory::GetReceiver(Kind::Point), point);
+}
+
+TEST_F(StandPointEventControllerTest, TappingAHotspotReleasesTheBadgesTurnsTheRigAndShowsTheNextPanorama)
+{
+    OpenPreview(Request("preview.json"));
+    EXPECT_EQ(ShownIds(), (std::vector<std::string>{"MkA1", "MkA2", "MkA3"}));
+    LookAt("MkA1");
+    Logs().Clear();
+    TapBadge("MkA1");
+    RunFrames(3);
+    EXPECT_TRUE(Logs().Has("[StandPointViewer.Release] Release count = 3"));
+    // The stored arrival rotation has y = 10: the rig turns to 90 - 10, the camera looks straight.
+    EXPECT_NEAR(RigYaw(), 80.0f, 1e-3f);
+    Camera* camera = GetScene().Find(ModuleScene::PathCameraPreview)->GetComponent<Camera>();
+    EXPECT_NEAR(Quaternion::Angle(camera->GetTransform().GetLocalRotation(), Quaternion::Identity()), 0.0f,
+                1e-3f);
+    EXPECT_EQ(MainController::Instance()->CurrentPanoramaUID(), "PnCourt02");
+    EXPECT_EQ(ShownIds(), (std::vector<std::string>{"MkB1", "MkB2"}));
+    EXPECT_TRUE(Logs().Has("[StickerController.Initialize] Sticker pano UID = PnCourt02"));
+    EXPECT_TRUE(
+        Logs().Has("[PanoramaSephere.PreprocessPanoramaData] current path = " + mDevice.Path().string() +
+                   "/Quorvane/.FolderList/Bq7LmK2xPa/HighQuality/PnCourt02.jpg"));
+    // The old badges are gone at the end of their frame.
+    EXPECT_EQ(GetScene().FindComponents<StandPointBehaviour>().size(), 2u);
+}
+
+TEST_F(StandPointEventControllerTest, ATagOpensItsCardWithThePhotoFrameSizedToThePhotoAndClosesWithItsButton)
+{
+    OpenPreview(Request("preview.json"));
+    const struct
+    {
+        const char* id;
+        const char* title;
+        const char* price;
+        Vector2 frame;
+    } tags[] = {{"MkA2", "Corner sofa", "1,290 EUR", {400, 300}},
+                {"MkA3", "Floor lamp", "240 EUR", {200, 400}}};
+    for (const auto& tag : tags)
+    {
+        LookAt(tag.id);
+        TapBadge(tag.id);
+        ASSERT_TRUE(RunUntil([this] { return IsOpen(MarkerScene::PathTagCard); }, 60)) << tag.id;
+        ASSERT_TRUE(RunUntil([this] { return TagMenu()->ItemPhoto->GetSprite() != nullptr; }, 60)) << tag.id;
+        EXPECT_EQ(TagMenu()->Title->GetText(), tag.title);
+        EXPECT_EQ(TagMenu()->Price->GetText(), tag.price);
+        EXPECT_EQ(TagMenu()->mRectTransParent->GetSizeDelta(), tag.frame) << tag.id;
+        RunSeconds(0.5);
+        EXPECT_FLOAT_EQ(TagMenu()->PhotoTweener->GetFactor(), 1.0f);
+
+        TapPath(MarkerScene::PathTagCardClose);
+        ASSERT_TRUE(RunUntil([this] { return IsClosed(MarkerScene::PathTagCard); }, 60)) << tag.id;
+        // The photo's sprite goes once its reveal has played back.
+        ASSERT_TRUE(RunUntil([this] { return TagMenu()->ItemPhoto->GetSprite() == nullptr; }, 60)) << tag.id;
+    }
+    // The card's texts were those of the last tag; a tag without a photo shows its texts only.
+    EXPECT_EQ(TagMenu()->Description->GetText(), "Brass floor lamp.");
+}
+
+TEST_F(StandPointEventControllerTest, AMemoShowsItsNoteAndARigTurnClosesAnOpenCard)
+{
+    OpenPreview(
+        Request("preview.json", [](nlohmann::ordered_json& json) { json["currentPanoId"] = "PnStreet03"; }));
+    EXPECT_EQ(ShownIds(), (std::vector<std::string>{"MkC1", "MkC2", "MkC3"}));
+    LookAt("MkC1");
+    TapBadge("MkC1");
+    ASSERT_TRUE(RunUntil([this] { return IsOpen(MarkerScene::PathMemoCard); }, 60));
+    EXPECT_EQ(Card(MarkerScene::PathMemoCard)->GetComponentInChildren<TextLabel>()->GetText(),
+              "Two spaces in the garage under the building.");
+
+    StandPointEventController* events = StandPointEventController::Instance();
+    ASSERT_NE(events->GetReceiver(), nullptr);
+    events->UpdateCameraRotation(StandPointMode::VRPreview, {0, 30, 0}, false);
+    EXPECT_EQ(events->GetReceiver(), nullptr);
+    EXPECT_NEAR(RigYaw(), 60.0f, 1e-3f);
+    EXPECT_TRUE(RunUntil([this] { return IsClosed(MarkerScene::PathMemoCard); }, 60));
+
+    // The same for a tag card: the turn also releases the card's photo.
+    LookAt("MkC2");
+    TapBadge("MkC2");
+    ASSERT_TRUE(RunUntil([this] { return IsOpen(MarkerScene::PathTagCard); }, 60));
+    ASSERT_TRUE(RunUntil([this] { return TagMenu()->ItemPhoto->GetSprite() != nullptr; }, 60));
+    events->UpdateCameraRotation(StandPointMode::VRPreview, {0, 0, 0}, false);
+    EXPECT_TRUE(RunUntil([this] { return IsClosed(MarkerScene::PathTagCard); }, 60));
+    EXPECT_TRUE(RunUntil([this] { return TagMenu()->ItemPhoto->GetSprite() == nullptr; }, 60));
+}
+
+TEST_F(StandPointEventControllerTest, TheHeadsetCardsAreMadeOnceOnTheFirstClick)
+{
+    OpenPreview(Request("preview.json"));
+    EXPECT_EQ(GetScene().FindComponents<Quorvane::Module::VR::VRGazeLeaveDetecter>(true).size(), 0u);
+    for (const char* id : {"MkA2", "MkA3"})
+    {
+        LookAt(id);
+        TapBadge(id);
+        RunSeconds(0.5);
+        TapPath(MarkerScene::PathTagCardClose);
+        RunSeconds(0.5);
+    }
+    StandPointEventController* events = StandPointEventController::Instance();
+    ASSERT_NE(events->GetResources(), nullptr);
+    EXPECT_NE(events->GetResources()->VRModeUINote(), nullptr);
+    EXPECT_NE(events->GetResources()->VRModeUITag(), nullptr);
+    EXPECT_EQ(GetScene().FindComponents<Quorvane::Module::VR::VRGazeLeaveDetecter>(true).size(), 2u);
+    EXPECT_EQ(Logs().CountPrefix("[StandPointEventResourcesWrapper.DownloadVRModeResources]"), 0);
+}
+
+TEST_F(StandPointEventControllerTest, AClickInTheEditorOnlyTellsTheEditor)
+{
+    OpenPreview(Request("preview.json"));
+    std::vector<std::string> clicked;
+    Quorvane::Module::EventRelative::EventManager::Instance()->AddListener(
+        Quorvane::Module::EventRelative::EventDelegate<NotifyEditorClickMarkerCommand>(
+            this, "clicks", [&clicked](const NotifyEditorClickMarkerCommand& command) {
+                clicked.push_back(command.MarkerData()->ObjectID().value_or(""));
+            }));
+    TapPath(ModuleScene::PathButtonEditMarker);
+    auto* editor = GetScene().Find(MarkerScene::PathViewerEditor)->GetComponent<StandPointViewer>();
+    ASSERT_TRUE(editor->Markers().has_value());
+    StandPointBehaviour* badge = editor->GetExistantMarker("MkA1");
+    ASSERT_NE(badge, nullptr);
+    float yaw = RigYaw();
+    badge->GetSceneObject().GetComponent<Button>()->Click();
+    RunFrames(3);
+    EXPECT_EQ(clicked, (std::vector<std::string>{"MkA1"}));
+    EXPECT_NEAR(RigYaw(), yaw, 1e-4f);
+    EXPECT_TRUE(IsClosed(MarkerScene::PathTagCard));
+    EXPECT_TRUE(IsClosed(MarkerScene::PathMemoCard));
+}

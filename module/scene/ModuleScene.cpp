@@ -1,6 +1,7 @@
 #include "module/scene/ModuleScene.h"
 
 #include "module/scene/MarkerScene.h"
+#include "module/scene/VRScene.h"
 
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CameraSkybox.h"
@@ -461,6 +462,7 @@ void ModuleScene::Build(Engine::Scene& scene)
     // rest in their order.
     BuildControllers(scene);
     MarkerScene::Build(scene);
+    VRScene::Build(scene);
 }
 
 }  // namespace Quorvane::Module

@@ -47,6 +47,7 @@ StepRegistry StepRegistry::Builtin()
     RegisterDumpSteps(registry);
     RegisterSceneSteps(registry);
     RegisterDumpModelStep(registry);
+    RegisterVRSteps(registry);
     return registry;
 }
 

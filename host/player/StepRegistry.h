@@ -52,5 +52,7 @@ void RegisterInputSteps(StepRegistry& registry);
 void RegisterDumpSteps(StepRegistry& registry);
 void RegisterSceneSteps(StepRegistry& registry);
 void RegisterDumpModelStep(StepRegistry& registry);
+// The head pose and the view dump of the headset.
+void RegisterVRSteps(StepRegistry& registry);
 
 }  // namespace Quorvane::Host

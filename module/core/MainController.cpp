@@ -205,19 +205,26 @@ void MainController::OnSwitchToVR()
     SetActive(mButtonEditImage, false);
     SetActive(mFunctionButtonsRoot, false);
     Quorvane::Engine::Ref<MainController> self(this);
-    MarkerController::MarkerList markers = CurrentMarkers();
-    auto leave = [self, markers] {
+    BackStateController::Instance()->Push(BackState::State::VR, [self] {
         if (MainController* controller = self.Get())
         {
-            controller->StartTask(controller->OnLeaveVR(markers));
+            controller->StartTask(controller->OnLeaveVR());
+        }
+    });
+    // The switch's own back-key watch leaves through the back stack too, so the VR entry is
+    // popped exactly once whichever road is taken.
+    auto leave = [] {
+        BackStateController* stack = BackStateController::Instance();
+        if (stack->TopState() == BackState::State::VR)
+        {
+            stack->Pop();
         }
     };
-    BackStateController::Instance()->Push(BackState::State::VR, leave);
     Quorvane::Module::VR::VRCheckLandscape::Instance()->EnableVRView(
-        [self, markers] {
+        [self] {
             if (MainController* controller = self.Get())
             {
-                controller->StartTask(controller->OnEnterVR(markers));
+                controller->StartTask(controller->OnEnterVR(controller->CurrentMarkers()));
             }
         },
         leave);
@@ -233,7 +240,7 @@ Quorvane::Engine::Task<> MainController::OnEnterVR(MarkerController::MarkerList 
     Queue<NotifyVRControllerInitialCommand>();
 }
 
-Quorvane::Engine::Task<> MainController::OnLeaveVR(MarkerController::MarkerList markers)
+Quorvane::Engine::Task<> MainController::OnLeaveVR()
 {
     Log::Info("[MainController.OnLeaveVR]");
     Queue<NotifyVRControllerReleaseCommand>();
@@ -248,7 +255,13 @@ Quorvane::Engine::Task<> MainController::OnLeaveVR(MarkerController::MarkerList 
     SetActive(mRootPreview, true);
     SetActive(mRootCardboard, false);
     Quorvane::Module::VR::VRCheckLandscape::Instance()->DisableVRView();
-    MarkerController::Instance()->Create(StandPointMode::VRPreview, std::move(markers));
+    // The headset badges go with the headset view; the flat ones are those of the panorama shown
+    // now (a hotspot or the menu may have changed it in VR).
+    if (Quorvane::Module::StandPoint::StandPointViewer* headset = MarkerController::Instance()->mMarkerViewerVR.Get())
+    {
+        headset->Release();
+    }
+    MarkerController::Instance()->Create(StandPointMode::VRPreview, CurrentMarkers());
     StandPointEventController::Instance()->UpdateCameraRotation(
         StandPointMode::VRPreview, MainModel::Instance()->GetPanoramaRotation(mCurrentPanoramaUID), false);
 }

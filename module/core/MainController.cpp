@@ -233,6 +233,9 @@ void MainController::OnSwitchToVR()
 Quorvane::Engine::Task<> MainController::OnEnterVR(MarkerController::MarkerList markers)
 {
     Log::Info("[MainController.OnEnterVR]");
+    // The flat badges lie around the same centre as the headset's: they go, or the gaze would
+    // rest on them.
+    MarkerController::Instance()->Release();
     MarkerController::Instance()->Create(StandPointMode::InGlass, std::move(markers));
     StandPointEventController::Instance()->UpdateCameraRotation(
         StandPointMode::InGlass, MainModel::Instance()->GetPanoramaRotation(mCurrentPanoramaUID), false);

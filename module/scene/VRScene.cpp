@@ -17,6 +17,7 @@
 #include "module/panorama/FollowCameraAndHide.h"
 #include "module/scene/ModuleScene.h"
 #include "module/ui/ButtonSetFadeAnimation.h"
+#include "module/ui/UIColliderFit.h"
 #include "module/vr/VRCellBuildingController.h"
 #include "module/vr/VRCellPanoramaController.h"
 #include "module/vr/VRCellPanoramaGroupController.h"
@@ -85,11 +86,13 @@ SceneObject* WorldCanvas(Engine::Scene& scene, const char* name, SceneObject* pa
     return root;
 }
 
-// A gaze target: an image with a box collider of its size and a gaze button.
+// A gaze target: an image with a box collider on its drawn quad and a gaze button.
 VRGazeEvent* GazeTarget(SceneObject& object, Vector2 size, Color color)
 {
     object.AddComponent<Image>()->SetColor(color);
     object.AddComponent<Engine::BoxCollider>()->SetSize({size.x, size.y, 1.0f});
+    // Laid-out elements are drawn away from their transforms; the collider follows the drawing.
+    object.AddComponent<UI::UIColliderFit>();
     return object.AddComponent<VRGazeEvent>();
 }
 
@@ -168,11 +171,13 @@ std::shared_ptr<Engine::Prefab> Template(const char* path)
 }
 
 // A page of the menu: a row of cells and page buttons in the item area.
+// The two pages lie in separate bands (buildings above, panoramas below): a faded-out page keeps
+// its colliders, and a gaze resting on them skips the frame.
 template <typename Loader>
 Loader* BuildLoader(Engine::Scene& scene, const char* name, Transform* menu, const char* itemTemplate,
-                    int itemBuffer, Vector2 cellSize)
+                    int itemBuffer, Vector2 cellSize, float height)
 {
-    SceneObject* object = Element(scene, name, menu, {0, -20}, {1300, 440});
+    SceneObject* object = Element(scene, name, menu, {0, height}, {1300, cellSize.y});
     auto* group = object->AddComponent<Engine::UiGroup>();
     auto* grid = object->AddComponent<Engine::GridArrangement>();
     grid->SetCellSize(cellSize);
@@ -223,20 +228,20 @@ void BuildMenu(Engine::Scene& scene, SceneObject* rig, SceneObject* head)
 {
     SceneObject* menu = WorldCanvas(scene, "CurvedMenu", rig, {0, 0, VRScene::MenuDistance}, VRScene::MenuScale, 10);
     Transform* root = &menu->GetTransform();
-    SceneObject* title = Element(scene, "BuildingTitle", root, {0, 270}, {800, 70});
+    SceneObject* title = Element(scene, "BuildingTitle", root, {0, 0}, {800, 70});
     title->AddComponent<Image>()->SetColor(kCellShade);
     title->GetComponent<Image>()->SetPointerTarget(false);
     TextLabel* titleText = Text(scene, "Text", &title->GetTransform(), {0, 0}, {780, 60}, 34);
-    SceneObject* home = Element(scene, "ButtonHome", root, {-560, 270}, {90, 90});
+    SceneObject* home = Element(scene, "ButtonHome", root, {600, 0}, {90, 90});
     GazeTarget(*home, {90, 90}, kButtonShade);
     Text(scene, "Text", &home->GetTransform(), {0, 0}, {90, 90}, 24)->SetText("Home");
 
     auto* buildings = BuildLoader<VRLoaderBuildingController>(scene, "BuildingLoader", root,
                                                               VRScene::PathBuildingCellTemplate,
-                                                              VRScene::BuildingItemBuffer, {300, 340});
+                                                              VRScene::BuildingItemBuffer, {300, 340}, 220);
     auto* panoramas = BuildLoader<VRLoaderPanoramaController>(scene, "PanoramaLoader", root,
                                                               VRScene::PathPanoramaGroupTemplate,
-                                                              VRScene::PanoramaItemBuffer, {250, 420});
+                                                              VRScene::PanoramaItemBuffer, {250, 420}, -260);
 
     // The menu button lies below the view, 49 degrees down, and trails the head's yaw.
     SceneObject* pivot = scene.CreateObject("MenuButtonPivot", rig);

@@ -36,7 +36,9 @@ void VRCellPanoramaController::Initailize(const std::string& rawPath)
 Task<> VRCellPanoramaController::DownloadThumbnailImage(std::string thumbnailUrl)
 {
     std::shared_ptr<WebDownload> download = WebDownload::Start(thumbnailUrl);
-    co_await WaitUntil([download] { return download->IsDone(); });
+    // Named first: g++ 12 destroys temporaries of a co_await expression twice.
+    WaitUntil done([download] { return download->IsDone(); });
+    co_await done;
     if (Image* thumbnail = mThumbnail.Get())
     {
         thumbnail->SetSprite(Utility::UtilityCommon::ConvertTexture2DToSprite(

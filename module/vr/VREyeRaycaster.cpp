@@ -40,8 +40,9 @@ void VREyeRaycaster::EyeRaycast()
 
 bool VREyeRaycaster::IsCanvasGroupActive(const RaycastHit& hit)
 {
-    UiGroup* group = hit.object != nullptr ? hit.object->GetComponent<UiGroup>() : nullptr;
-    return group == nullptr || group->IsBlockingPointer();
+    // Groups pass their ray blocking down to their children, as they do for touches: the buttons
+    // of a faded-out menu page stay out of the gaze's reach.
+    return hit.object == nullptr || UiGroup::AllowsPointer(*hit.object);
 }
 
 bool VREyeRaycaster::IsGraphicActive(const RaycastHit& hit)

@@ -2,6 +2,8 @@
 // The gaze ray: once a frame a ray from the eye camera along its forward direction finds the
 // nearest collider; the object hit gets "OnPointerEnter" when nothing was hit before, else
 // "OnPointerUpdate", and the last object hit gets "OnPointerExit" when the ray finds nothing.
+// A hit on interface that takes no rays (a group that does not block them, its own or a
+// parent's, or a graphic that is no ray target) skips the frame.
 
 #include "engine/graphics/Camera.h"
 #include "engine/physics/Physics.h"

@@ -138,8 +138,10 @@ Task<> VRLoaderBuildingController::LoadAllBuilding(std::string currentBuildingUI
                                                            building->GetName().value_or(""));
             });
         }
-        co_await Utility::UtilityCommon::WaitForAllResponseComeBack(
-            [responses, valid] { return valid == *responses / 2; });
+        // Named first: g++ 12 destroys temporaries of a co_await expression twice.
+        std::function<bool()> answered = [responses, valid] { return valid == *responses / 2; };
+        Task<> wait = Utility::UtilityCommon::WaitForAllResponseComeBack(answered);
+        co_await std::move(wait);
     }
     if (!mDisplayDataCollection || mDisplayDataCollection->Count() == 0)
     {
@@ -220,7 +222,8 @@ Task<> VRLoaderBuildingController::SetNewData(ButtonState state, Callback callba
         cell->InitializeButtonEvent(entry.FolderInfo.filename().string(), entry.Name);
         Ref<VRCellBuildingController> alive(cell);
         std::shared_ptr<WebDownload> download = WebDownload::Start(entry.CoverUrl);
-        co_await WaitUntil([download] { return download->IsDone(); });
+        WaitUntil done([download] { return download->IsDone(); });
+        co_await done;
         if (VRCellBuildingController* shown = alive.Get())
         {
             shown->SetCover(std::dynamic_pointer_cast<Texture2D>(download->GetTexture(entry.CoverUrl)));

@@ -74,7 +74,10 @@ Task<> VRLoaderPanoramaController::SetInsideDetail(std::string sourceName)
     auto collection = std::make_shared<PanoramaCollection>();
     auto hasData = std::make_shared<bool>(false);
     const std::string rawPath = mFolderListRootPath + sourceName + mQualityHigh;
-    co_await CollectPanoramaData(sourceName, rawPath, collection, [hasData](bool found) { *hasData = found; });
+    // Named first: g++ 12 destroys temporaries of a co_await expression twice.
+    Task<> collect =
+        CollectPanoramaData(sourceName, rawPath, collection, [hasData](bool found) { *hasData = found; });
+    co_await std::move(collect);
     if (!*hasData)
     {
         Log::Error("[PageSetController.SetInsideDetail] There isn't any panorama data");
@@ -161,8 +164,9 @@ Task<> VRLoaderPanoramaController::CollectPanoramaData(std::string /*sourceName*
             }
         });
     }
-    co_await Utility::UtilityCommon::WaitForAllResponseComeBack(
-        [responses, found] { return *responses == found; });
+    std::function<bool()> answered = [responses, found] { return *responses == found; };
+    Task<> wait = Utility::UtilityCommon::WaitForAllResponseComeBack(answered);
+    co_await std::move(wait);
     if (callback)
     {
         callback(found > 0);

@@ -94,13 +94,15 @@ TEST_F(VRGazeTest, HitsOnInterfaceThatTakesNoRaysAreSkippedAndTheLastTargetKeeps
     {
         const char* name;
         bool groupBlocks;
+        bool parentBlocks;
         bool graphicTarget;
         bool skipped;
     };
     const Case cases[] = {
-        {"plain", true, true, false},
-        {"group not blocking", false, true, true},
-        {"graphic not a target", true, false, true},
+        {"plain", true, true, true, false},
+        {"group not blocking", false, true, true, true},
+        {"parent's group not blocking", true, false, true, true},
+        {"graphic not a target", true, true, false, true},
     };
     for (const Case& c : cases)
     {
@@ -110,6 +112,9 @@ TEST_F(VRGazeTest, HitsOnInterfaceThatTakesNoRaysAreSkippedAndTheLastTargetKeeps
         auto* recordFirst = first->AddComponent<NoticeRecorder>();
         auto* recordSecond = second->AddComponent<NoticeRecorder>();
         second->AddComponent<UiGroup>()->SetBlockingPointer(c.groupBlocks);
+        SceneObject* page = GetScene().CreateObject("Page");
+        page->AddComponent<UiGroup>()->SetBlockingPointer(c.parentBlocks);
+        second->GetTransform().SetParent(&page->GetTransform(), true);
         second->AddComponent<Image>()->SetPointerTarget(c.graphicTarget);
         Look(0);
         RunFrames(1);
@@ -123,7 +128,7 @@ TEST_F(VRGazeTest, HitsOnInterfaceThatTakesNoRaysAreSkippedAndTheLastTargetKeeps
         EXPECT_EQ(recordFirst->notices, c.skipped ? (Notices{"enter", "exit"}) : (Notices{"enter"}));
         EXPECT_EQ(recordSecond->notices, c.skipped ? Notices{} : (Notices{"update", "exit"}));
         GetScene().DestroyImmediate(first);
-        GetScene().DestroyImmediate(second);
+        GetScene().DestroyImmediate(page);
         ray->mLastHitItem = nullptr;
     }
 }

@@ -84,7 +84,9 @@ public:
     std::shared_ptr<Material> GetSkyboxMaterial() const;
 
     // Draws the view into the camera's target (or `target` when given, over all of it).
-    void Render(RenderTexture* target = nullptr);
+    // With `inViewport`: a given target is drawn only in the camera's viewport rectangle, as the
+    // screen is (the stereo eyes into a screenshot); otherwise a given target is filled.
+    void Render(RenderTexture* target = nullptr, bool inViewport = false);
 
     int AddRenderListeners(RenderListener before, RenderListener after);
     void RemoveRenderListeners(int id);

@@ -33,6 +33,9 @@ public:
 
 protected:
     void Update() override;
+    // A ray that stops (the headset view left) no longer rests on anything: the last target hears
+    // its exit, and the next stay starts with an enter.
+    void OnDisable() override { NotifyVREvent(false, Engine::RaycastHit{}); }
 };
 
 }  // namespace Quorvane::Module::VR

@@ -18,6 +18,7 @@
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Screen.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/xr/XRSettings.h"
 #include "host/player/StepRegistry.h"
 #include "module/panorama/PanoramaSephere.h"
 
@@ -85,7 +86,26 @@ void TakeScreenshot(const std::string& path)
     int width = Screen::GetWidth();
     int height = Screen::GetHeight();
     RenderTexture target(width, height, 24, "Screenshot");
-    camera->Render(&target);
+    // The picture shows what the frame shows: both eyes side by side while the headset renders.
+    std::vector<Camera*> eyes;
+    if (XRSettings::IsRendering() && Player::HasCurrent())
+    {
+        for (Camera* eye : Player::Current().GetScene().FindComponents<Camera>())
+        {
+            if (eye->IsActiveAndEnabled() && eye->GetStereoEye() != Camera::StereoEye::None)
+            {
+                eyes.push_back(eye);
+            }
+        }
+    }
+    if (eyes.empty())
+    {
+        camera->Render(&target);
+    }
+    for (Camera* eye : eyes)
+    {
+        eye->Render(&target, true);
+    }
     if (InterfaceRenderer* ui = InterfaceRenderer::Get(); ui != nullptr && Player::HasCurrent())
     {
         ui->DrawScreenOver(target, Player::Current().GetScene());

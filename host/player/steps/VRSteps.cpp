@@ -116,7 +116,7 @@ nlohmann::ordered_json DescribeView(const StepContext& context)
     fields["head"] = Vector(Engine::XRSettings::GetHeadPose());
     fields["gazeTarget"] = nullptr;
     fields["gazeTimer"] = 0.0;
-    if (auto* ray = scene.FindComponent<Module::VR::VREyeRaycaster>(true))
+    if (auto* ray = scene.FindComponent<Module::VR::VREyeRaycaster>())
     {
         if (Engine::SceneObject* target = ray->mLastHitItem.Get())
         {

@@ -1,6 +1,6 @@
 // One stereo frame of the headset view at 1280 x 720: both eyes, each with its sky, the sample
-// tour's headset badges and the curved menu open on its panorama page, the head turning a degree
-// a frame. Run from any folder with EGL_PLATFORM=surfaceless.
+// tour's headset badges and (argument 1) the curved menu open on its panorama page, the head
+// turning a degree a frame. Run from any folder with EGL_PLATFORM=surfaceless.
 
 #include <benchmark/benchmark.h>
 
@@ -67,11 +67,14 @@ void StereoFrame1280x720(benchmark::State& state)
         player.RunSeconds(2.0);
         player.GetScene().Find(Module::ModuleScene::PathButtonEnterVR)->GetComponent<Button>()->GetOnClick().Invoke();
         player.RunSeconds(2.0);
-        auto* menu = Module::VR::VRCurveUIController::Instance();
-        menu->OnClickInglassMenu();
-        player.RunFrames(3);
-        menu->OnReceiveClickBuildingCommand(NotifyInGlassOnClickBuildingCellCommand("TourMaple01", "Maple Court"));
-        player.RunSeconds(1.0);
+        if (state.range(0) != 0)
+        {
+            auto* menu = Module::VR::VRCurveUIController::Instance();
+            menu->OnClickInglassMenu();
+            player.RunFrames(3);
+            menu->OnReceiveClickBuildingCommand(NotifyInGlassOnClickBuildingCellCommand("TourMaple01", "Maple Court"));
+            player.RunSeconds(1.0);
+        }
         if (!XRSettings::IsRendering())
         {
             state.SkipWithError("the headset view did not start");
@@ -89,6 +92,7 @@ void StereoFrame1280x720(benchmark::State& state)
     XRSettings::Reset();
     std::filesystem::remove_all(data);
 }
-BENCHMARK(StereoFrame1280x720)->Unit(benchmark::kMillisecond);
+// Argument: 0 with the menu closed (skies and badges), 1 with it open on the panorama page.
+BENCHMARK(StereoFrame1280x720)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

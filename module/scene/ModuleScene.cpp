@@ -152,7 +152,8 @@ void BuildCameraRigs(Engine::Scene& scene)
                                          : Engine::Camera::StereoEye::Right);
         object->AddComponent<Engine::CameraSkybox>();
     }
-    scene.CreateObject("CurvedUI", head);
+    // The headset cards open here: on the rig, so they stay where they opened while the head turns.
+    scene.CreateObject("CurvedUI", curved);
     cardboard->SetActive(false);
 
     SceneObject* markers = scene.CreateObject("Markers");

@@ -117,3 +117,29 @@ TEST_F(VRRoadTest, AHotspotAndTheMenuChangePanoramasInVRAndLeavingShowsTheLastOn
     EXPECT_TRUE(ShownMarkerIds(MarkerScene::PathViewerVR).empty());
     EXPECT_EQ(menu->GetPageState(), VRCurveUIController::PageState::None);
 }
+
+TEST_F(VRRoadTest, AGazeOpensATagCardInTheHeadsetAndLookingAwayClosesIt)
+{
+    OpenPreview("preview.json");
+    EnterVR();
+    SceneObject* tag = Badge(MarkerScene::PathViewerVR, "MkA2");
+    ASSERT_NE(tag, nullptr);
+    Gaze(*tag, 1.6);
+    SceneObject* card = GetScene().Find("CardboardRoot/CameraRigCurved/CurvedUI/VRMode - Tag");
+    ASSERT_NE(card, nullptr);
+    SceneObject* content = card->GetTransform().Find("Content") != nullptr
+                               ? &card->GetTransform().Find("Content")->GetSceneObject()
+                               : nullptr;
+    ASSERT_NE(content, nullptr);
+    EXPECT_GT(content->GetTransform().GetLocalScale().x, 0.0f);
+    EXPECT_FALSE(tag->IsActiveSelf());
+    // The card lies where the badge was and stays there while the head turns; the gaze rests on
+    // it, then leaves.
+    LookAt(card->GetTransform().GetPosition());
+    RunSeconds(0.3);
+    EXPECT_GT(content->GetTransform().GetLocalScale().x, 0.0f);
+    LookAway();
+    RunSeconds(0.6);
+    EXPECT_FLOAT_EQ(content->GetTransform().GetLocalScale().x, 0.0f);
+    EXPECT_TRUE(tag->IsActiveSelf());
+}

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Sprite.h"
 #include "engine/math/MathUtil.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/runtime/PackagedResources.h"
@@ -209,14 +210,16 @@ void BuildGaze(Engine::Scene& scene, SceneObject* head)
     }
 
     SceneObject* ring = WorldCanvas(scene, "GazeRing", head, {0, 0, VRScene::RingDistance}, 0.5f, 20);
-    SceneObject* circle = Element(scene, "Circle", &ring->GetTransform(), {0, 0}, {48, 48});
+    SceneObject* circle = Element(scene, "Circle", &ring->GetTransform(), {0, 0}, {72, 72});
     auto* image = circle->AddComponent<Image>();
+    // The spinner's ring, swept by the dwell.
+    image->SetSprite(Engine::PackagedResources::Load<Engine::Sprite>("UI/Spinner", Engine::AssetKind::Sprite));
     image->SetType(Engine::ImageType::Filled);
     image->SetFillMethod(Engine::FillMethod::Radial360);
     image->SetFillOrigin(2);
     image->SetFillAmount(0.0f);
     image->SetPointerTarget(false);
-    image->SetColor({1.0f, 1.0f, 1.0f, 0.9f});
+    image->SetColor(kButtonShade);
     circle->GetTransform().SetLocalScale(Vector3::One() * VRGazeEvent::mIdleCircleScale);
     circle->AddComponent<VRResourcesTarget>(VRResourcesTarget::SearchType::CurvedUICircle);
     // A small dot marks the centre of the view while the ring is idle.

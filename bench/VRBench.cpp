@@ -65,14 +65,19 @@ void StereoFrame1280x720(benchmark::State& state)
         player.RunFrames(2);
         player.SendHostMessage(Module::ModuleScene::mHostObjectName, "OnPhotoPick", PreviewRequest());
         player.RunSeconds(2.0);
-        player.GetScene().Find(Module::ModuleScene::PathButtonEnterVR)->GetComponent<Button>()->GetOnClick().Invoke();
+        player.GetScene()
+            .Find(Module::ModuleScene::PathButtonEnterVR)
+            ->GetComponent<Button>()
+            ->GetOnClick()
+            .Invoke();
         player.RunSeconds(2.0);
         if (state.range(0) != 0)
         {
             auto* menu = Module::VR::VRCurveUIController::Instance();
             menu->OnClickInglassMenu();
             player.RunFrames(3);
-            menu->OnReceiveClickBuildingCommand(NotifyInGlassOnClickBuildingCellCommand("TourMaple01", "Maple Court"));
+            menu->OnReceiveClickBuildingCommand(
+                NotifyInGlassOnClickBuildingCellCommand("TourMaple01", "Maple Court"));
             player.RunSeconds(1.0);
         }
         if (!XRSettings::IsRendering())

@@ -260,7 +260,8 @@ Quorvane::Engine::Task<> MainController::OnLeaveVR()
     Quorvane::Module::VR::VRCheckLandscape::Instance()->DisableVRView();
     // The headset badges go with the headset view; the flat ones are those of the panorama shown
     // now (a hotspot or the menu may have changed it in VR).
-    if (Quorvane::Module::StandPoint::StandPointViewer* headset = MarkerController::Instance()->mMarkerViewerVR.Get())
+    using Quorvane::Module::StandPoint::StandPointViewer;
+    if (StandPointViewer* headset = MarkerController::Instance()->mMarkerViewerVR.Get())
     {
         headset->Release();
     }

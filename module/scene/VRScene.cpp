@@ -50,7 +50,8 @@ constexpr Color kButtonShade{0.16f, 0.55f, 0.95f, 1.0f};
 constexpr float kEyeFarClip = 5000.0f;
 constexpr float kRayLength = 4000.0f;
 
-SceneObject* Element(Engine::Scene& scene, const char* name, Transform* parent, Vector2 position, Vector2 size)
+SceneObject* Element(Engine::Scene& scene, const char* name, Transform* parent, Vector2 position,
+                     Vector2 size)
 {
     SceneObject* object = scene.CreateObject(name, parent != nullptr ? &parent->GetSceneObject() : nullptr);
     auto* rect = object->AddComponent<RectLayout>();
@@ -190,8 +191,10 @@ Loader* BuildLoader(Engine::Scene& scene, const char* name, Transform* menu, con
     loader->ItemButtonNextTemplate = Template(VRScene::PathPageNextTemplate);
     loader->ItemButtonPrevTemplate = Template(VRScene::PathPagePrevTemplate);
     loader->ItemBuffer = itemBuffer;
-    loader->BackgroundColorSet = {{0.10f, 0.14f, 0.22f, 0.9f}, {0.14f, 0.12f, 0.22f, 0.9f},
-                                  {0.10f, 0.20f, 0.18f, 0.9f}, {0.20f, 0.14f, 0.10f, 0.9f}};
+    loader->BackgroundColorSet = {{0.10f, 0.14f, 0.22f, 0.9f},
+                                  {0.14f, 0.12f, 0.22f, 0.9f},
+                                  {0.10f, 0.20f, 0.18f, 0.9f},
+                                  {0.20f, 0.14f, 0.10f, 0.9f}};
     loader->FadeInDuration = 0.3f;
     loader->FadeOutDuration = 0.3f;
     return loader;
@@ -213,7 +216,8 @@ void BuildGaze(Engine::Scene& scene, SceneObject* head)
     SceneObject* circle = Element(scene, "Circle", &ring->GetTransform(), {0, 0}, {72, 72});
     auto* image = circle->AddComponent<Image>();
     // The spinner's ring, swept by the dwell.
-    image->SetSprite(Engine::PackagedResources::Load<Engine::Sprite>("UI/Spinner", Engine::AssetKind::Sprite));
+    image->SetSprite(
+        Engine::PackagedResources::Load<Engine::Sprite>("UI/Spinner", Engine::AssetKind::Sprite));
     image->SetType(Engine::ImageType::Filled);
     image->SetFillMethod(Engine::FillMethod::Radial360);
     image->SetFillOrigin(2);
@@ -229,7 +233,8 @@ void BuildGaze(Engine::Scene& scene, SceneObject* head)
 
 void BuildMenu(Engine::Scene& scene, SceneObject* rig, SceneObject* head)
 {
-    SceneObject* menu = WorldCanvas(scene, "CurvedMenu", rig, {0, 0, VRScene::MenuDistance}, VRScene::MenuScale, 10);
+    SceneObject* menu =
+        WorldCanvas(scene, "CurvedMenu", rig, {0, 0, VRScene::MenuDistance}, VRScene::MenuScale, 10);
     Transform* root = &menu->GetTransform();
     SceneObject* title = Element(scene, "BuildingTitle", root, {0, 0}, {800, 70});
     title->AddComponent<Image>()->SetColor(kCellShade);
@@ -249,9 +254,10 @@ void BuildMenu(Engine::Scene& scene, SceneObject* rig, SceneObject* head)
     // The menu button lies below the view, 49 degrees down, and trails the head's yaw.
     SceneObject* pivot = scene.CreateObject("MenuButtonPivot", rig);
     const float pitch = VRScene::MenuButtonPitch * Engine::MathUtil::Deg2Rad;
-    SceneObject* holder = WorldCanvas(
-        scene, "MenuButton", pivot,
-        {0, -std::sin(pitch) * VRScene::MenuDistance, std::cos(pitch) * VRScene::MenuDistance}, VRScene::MenuScale, 10);
+    SceneObject* holder =
+        WorldCanvas(scene, "MenuButton", pivot,
+                    {0, -std::sin(pitch) * VRScene::MenuDistance, std::cos(pitch) * VRScene::MenuDistance},
+                    VRScene::MenuScale, 10);
     holder->GetTransform().SetLocalEulerAngles({VRScene::MenuButtonPitch, 0, 0});
     SceneObject* button = Element(scene, "Button", &holder->GetTransform(), {0, 0}, {160, 160});
     VRGazeEvent* menuGaze = GazeTarget(*button, {160, 160}, kButtonShade);
@@ -278,7 +284,8 @@ void BuildMenu(Engine::Scene& scene, SceneObject* rig, SceneObject* head)
 void VRScene::RegisterTemplates()
 {
     Engine::PackagedResources::RegisterPrefab(
-        PathBuildingCellTemplate, [](Engine::Scene& scene, Transform* parent) { return BuildBuildingCell(scene, parent); });
+        PathBuildingCellTemplate,
+        [](Engine::Scene& scene, Transform* parent) { return BuildBuildingCell(scene, parent); });
     Engine::PackagedResources::RegisterPrefab(
         PathPanoramaButtonTemplate,
         [](Engine::Scene& scene, Transform* parent) { return BuildPanoramaButton(scene, parent); });
@@ -286,9 +293,11 @@ void VRScene::RegisterTemplates()
         PathPanoramaGroupTemplate,
         [](Engine::Scene& scene, Transform* parent) { return BuildPanoramaGroupCell(scene, parent); });
     Engine::PackagedResources::RegisterPrefab(
-        PathPageNextTemplate, [](Engine::Scene& scene, Transform* parent) { return BuildPageButton(scene, parent, true); });
+        PathPageNextTemplate,
+        [](Engine::Scene& scene, Transform* parent) { return BuildPageButton(scene, parent, true); });
     Engine::PackagedResources::RegisterPrefab(
-        PathPagePrevTemplate, [](Engine::Scene& scene, Transform* parent) { return BuildPageButton(scene, parent, false); });
+        PathPagePrevTemplate,
+        [](Engine::Scene& scene, Transform* parent) { return BuildPageButton(scene, parent, false); });
 }
 
 void VRScene::Build(Engine::Scene& scene)

@@ -14,12 +14,15 @@ class VRScene
 public:
     static constexpr const char* PathGazeRing = "CardboardRoot/CameraRigCurved/Head/GazeRing/Circle";
     static constexpr const char* PathCurvedMenu = "CardboardRoot/CameraRigCurved/CurvedMenu";
-    static constexpr const char* PathBuildingLoader = "CardboardRoot/CameraRigCurved/CurvedMenu/BuildingLoader";
-    static constexpr const char* PathPanoramaLoader = "CardboardRoot/CameraRigCurved/CurvedMenu/PanoramaLoader";
+    static constexpr const char* PathBuildingLoader =
+        "CardboardRoot/CameraRigCurved/CurvedMenu/BuildingLoader";
+    static constexpr const char* PathPanoramaLoader =
+        "CardboardRoot/CameraRigCurved/CurvedMenu/PanoramaLoader";
     static constexpr const char* PathBuildingTitle = "CardboardRoot/CameraRigCurved/CurvedMenu/BuildingTitle";
     static constexpr const char* PathButtonHome = "CardboardRoot/CameraRigCurved/CurvedMenu/ButtonHome";
     static constexpr const char* PathMenuPivot = "CardboardRoot/CameraRigCurved/MenuButtonPivot";
-    static constexpr const char* PathButtonMenu = "CardboardRoot/CameraRigCurved/MenuButtonPivot/MenuButton/Button";
+    static constexpr const char* PathButtonMenu =
+        "CardboardRoot/CameraRigCurved/MenuButtonPivot/MenuButton/Button";
 
     static constexpr const char* PathBuildingCellTemplate = "Prefabs/VR/BuildingCell";
     static constexpr const char* PathPanoramaGroupTemplate = "Prefabs/VR/PanoramaGroupCell";

@@ -6,7 +6,8 @@
 
 namespace Quorvane::Module::VR {
 
-void VRCellBuildingController::InitializeButtonEvent(const std::string& folderName, const std::string& buildingName)
+void VRCellBuildingController::InitializeButtonEvent(const std::string& folderName,
+                                                     const std::string& buildingName)
 {
     if (VRGazeEvent* button = mButton.Get())
     {

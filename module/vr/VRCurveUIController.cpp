@@ -96,7 +96,10 @@ void VRCurveUIController::OnReceiveInitailCommand(const NotifyVRControllerInitia
     }
 }
 
-void VRCurveUIController::OnReceiveReleaseCommand(const NotifyVRControllerReleaseCommand& /*command*/) { Release(); }
+void VRCurveUIController::OnReceiveReleaseCommand(const NotifyVRControllerReleaseCommand& /*command*/)
+{
+    Release();
+}
 
 void VRCurveUIController::Release()
 {
@@ -143,7 +146,8 @@ void VRCurveUIController::OnClickInglassHome()
     StartFadeTemplate(ObjectOf(mPanoramaLoader.Get()), FadeState::Out, true);
 }
 
-void VRCurveUIController::OnReceiveClickBuildingCommand(const NotifyInGlassOnClickBuildingCellCommand& command)
+void VRCurveUIController::OnReceiveClickBuildingCommand(
+    const NotifyInGlassOnClickBuildingCellCommand& command)
 {
     if (VRLoaderPanoramaController* panoramas = mPanoramaLoader.Get())
     {
@@ -158,7 +162,8 @@ void VRCurveUIController::OnReceiveClickBuildingCommand(const NotifyInGlassOnCli
     StartFadeTemplate(ObjectOf(mPanoramaLoader.Get()), FadeState::In, true);
 }
 
-void VRCurveUIController::OnReceiveClickPanoramaCommand(const NotifyInGlassOnClickPanoramaCellCommand& command)
+void VRCurveUIController::OnReceiveClickPanoramaCommand(
+    const NotifyInGlassOnClickPanoramaCellCommand& command)
 {
     const std::string uid = command.PanoramaUID();
     EventManager::Instance()->QueueEvent(std::make_shared<NotifyMainControllerUpdatePanoramaUIDCommand>(uid));

@@ -26,11 +26,12 @@ void VREyeRaycaster::EyeRaycast()
     if (mShowDebugRay)
     {
         // A development aid: the desktop has no debug line drawing, so the ray is logged.
-        Log::Info("[VREyeRaycaster.EyeRaycast] Debug ray from " + std::to_string(eye->GetPosition().x) + ", " +
-                  std::to_string(eye->GetPosition().y) + ", " + std::to_string(eye->GetPosition().z));
+        Log::Info("[VREyeRaycaster.EyeRaycast] Debug ray from " + std::to_string(eye->GetPosition().x) +
+                  ", " + std::to_string(eye->GetPosition().y) + ", " + std::to_string(eye->GetPosition().z));
     }
     RaycastHit hit;
-    bool isHit = Physics::Raycast(Ray(eye->GetPosition(), eye->Forward()), hit, mRayLength, ~mExclusionLayers);
+    bool isHit =
+        Physics::Raycast(Ray(eye->GetPosition(), eye->Forward()), hit, mRayLength, ~mExclusionLayers);
     if (isHit && (!IsCanvasGroupActive(hit) || !IsGraphicActive(hit)))
     {
         return;

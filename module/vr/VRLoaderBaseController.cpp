@@ -72,7 +72,8 @@ SceneObject* VRLoaderBaseController::InstantiateItem()
 
 SceneObject* VRLoaderBaseController::InstantiateButton(ButtonType type)
 {
-    const std::shared_ptr<Prefab>& prefab = type == ButtonType::Next ? ItemButtonNextTemplate : ItemButtonPrevTemplate;
+    const std::shared_ptr<Prefab>& prefab =
+        type == ButtonType::Next ? ItemButtonNextTemplate : ItemButtonPrevTemplate;
     if (!prefab)
     {
         Log::Error("[VRLoaderBaseController.InstantiateButton] There is no page button template");

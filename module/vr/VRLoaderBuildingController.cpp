@@ -35,8 +35,8 @@ std::vector<fs::path> SubFolders(const fs::path& folder)
 
 }  // namespace
 
-const VRLoaderBuildingController::BuildingDisplayData* VRLoaderBuildingController::BuildingDisplayDataCollection::Get(
-    int index) const
+const VRLoaderBuildingController::BuildingDisplayData*
+VRLoaderBuildingController::BuildingDisplayDataCollection::Get(int index) const
 {
     if (index < 0 || index >= Count())
     {
@@ -45,8 +45,8 @@ const VRLoaderBuildingController::BuildingDisplayData* VRLoaderBuildingControlle
     return &mDisplayDatas[static_cast<std::size_t>(index)];
 }
 
-VRLoaderBuildingController::BuildingDisplayData* VRLoaderBuildingController::BuildingDisplayDataCollection::Find(
-    const std::string& uid)
+VRLoaderBuildingController::BuildingDisplayData*
+VRLoaderBuildingController::BuildingDisplayDataCollection::Find(const std::string& uid)
 {
     auto it = std::find_if(mDisplayDatas.begin(), mDisplayDatas.end(),
                            [&](const BuildingDisplayData& data) { return data.UID == uid; });
@@ -54,7 +54,7 @@ VRLoaderBuildingController::BuildingDisplayData* VRLoaderBuildingController::Bui
 }
 
 void VRLoaderBuildingController::BuildingDisplayDataCollection::UpdateCoverUrl(const std::string& uid,
-                                                                              const std::string& url)
+                                                                               const std::string& url)
 {
     if (BuildingDisplayData* data = Find(uid))
     {
@@ -63,7 +63,7 @@ void VRLoaderBuildingController::BuildingDisplayDataCollection::UpdateCoverUrl(c
 }
 
 void VRLoaderBuildingController::BuildingDisplayDataCollection::UpdateName(const std::string& uid,
-                                                                          const std::string& name)
+                                                                           const std::string& name)
 {
     if (BuildingDisplayData* data = Find(uid))
     {
@@ -109,8 +109,10 @@ Task<> VRLoaderBuildingController::LoadAllBuilding(std::string currentBuildingUI
             std::vector<fs::path> qualities = SubFolders(folder);
             if (qualities.empty() || qualities.front().stem().string() != "HighQuality")
             {
-                Log::Error("[ProjectSetController.LoadAllBuilding] There is no quality folder, Building folder name = " +
-                           folder.string());
+                Log::Error(
+                    "[ProjectSetController.LoadAllBuilding] There is no quality folder, Building folder name "
+                    "= " +
+                    folder.string());
                 continue;
             }
             ++valid;
@@ -158,7 +160,8 @@ Task<> VRLoaderBuildingController::LoadAllBuilding(std::string currentBuildingUI
     for (int i = 0; i < cells; ++i)
     {
         SceneObject* item = InstantiateItem();
-        VRCellBuildingController* cell = item != nullptr ? item->GetComponent<VRCellBuildingController>() : nullptr;
+        VRCellBuildingController* cell =
+            item != nullptr ? item->GetComponent<VRCellBuildingController>() : nullptr;
         if (cell == nullptr)
         {
             Log::Error("[ProjectSetController.LoadAllBuilding] There is no VRCellBuildingController on [" +

@@ -15,7 +15,7 @@ using namespace Engine;
 namespace fs = std::filesystem;
 
 void VRLoaderPanoramaController::PanoramaCollection::UpdateCatagory(const std::string& uid,
-                                                                   const std::string& category)
+                                                                    const std::string& category)
 {
     auto it = std::find_if(mRoomInfos.begin(), mRoomInfos.end(),
                            [&](const Panorama& info) { return info.UID == uid; });
@@ -38,8 +38,8 @@ std::vector<std::string> VRLoaderPanoramaController::PanoramaCollection::GetPano
     return categories;
 }
 
-std::vector<VRLoaderPanoramaController::Panorama> VRLoaderPanoramaController::PanoramaCollection::GetPanoramaList(
-    const std::string& type) const
+std::vector<VRLoaderPanoramaController::Panorama>
+VRLoaderPanoramaController::PanoramaCollection::GetPanoramaList(const std::string& type) const
 {
     std::vector<Panorama> list;
     std::copy_if(mRoomInfos.begin(), mRoomInfos.end(), std::back_inserter(list),
@@ -160,7 +160,8 @@ Task<> VRLoaderPanoramaController::CollectPanoramaData(std::string /*sourceName*
             ++*responses;
             if (record != nullptr)
             {
-                panoramaCollection->UpdateCatagory(record->UID().value_or(""), record->CategoryType().value_or(""));
+                panoramaCollection->UpdateCatagory(record->UID().value_or(""),
+                                                   record->CategoryType().value_or(""));
             }
         });
     }

@@ -5,7 +5,7 @@ namespace Quorvane::Module::VR {
 int VRTrigger::SendNotice(Engine::SceneObject& object, std::string_view message)
 {
     using Notice = void (VRTrigger::*)();
-    Notice notice = message == "OnPointerEnter"             ? &VRTrigger::OnPointerEnter
+    Notice notice = message == "OnPointerEnter"              ? &VRTrigger::OnPointerEnter
                     : message == "OnPointerEnterController"  ? &VRTrigger::OnPointerEnterController
                     : message == "OnPointerUpdate"           ? &VRTrigger::OnPointerUpdate
                     : message == "OnPointerUpdateController" ? &VRTrigger::OnPointerUpdateController

@@ -19,10 +19,7 @@ namespace {
 
 std::string TourFolder() { return std::string(QUORVANE_SAMPLES_DIR) + "/tour"; }
 
-fs::path OutFolder()
-{
-    return fs::temp_directory_path() / ("vr-out-" + std::to_string(::getpid()));
-}
+fs::path OutFolder() { return fs::temp_directory_path() / ("vr-out-" + std::to_string(::getpid())); }
 
 std::string VRScript()
 {
@@ -106,7 +103,8 @@ TEST(VRStepsGLTest, TheHeadsetScriptShowsTwoEyesGazesThroughTheMenuAndLeaves)
     EXPECT_EQ(views[1]["gazeTarget"], "Door 1 [point]");
     EXPECT_GT(views[1]["gazeTimer"].get<double>(), 0.3);
     EXPECT_LT(views[1]["gazeTimer"].get<double>(), 1.0);
-    EXPECT_TRUE(run.HasLog("[MainController.OnReceiveUpdatePanoramaUIDCommand] Update panorama UID = TourCourt"));
+    EXPECT_TRUE(
+        run.HasLog("[MainController.OnReceiveUpdatePanoramaUIDCommand] Update panorama UID = TourCourt"));
     // The look down opened the building page with the open building.
     EXPECT_EQ(views[3]["menu"]["page"], "SelectBuilding");
     EXPECT_EQ(views[3]["menu"]["items"], nlohmann::json::parse(R"([{"name": "Maple Court Apartment"}])"));

@@ -84,7 +84,8 @@ void DescribeMenu(const StepContext& context, nlohmann::ordered_json& fields)
         buildings ? static_cast<Module::VR::VRLoaderBaseController*>(menu->mBuildingLoader.Get())
                   : static_cast<Module::VR::VRLoaderBaseController*>(menu->mPanoramaLoader.Get());
     nlohmann::ordered_json categories = nlohmann::ordered_json::array();
-    if (auto* panoramas = menu->mPanoramaLoader.Get(); panoramas != nullptr && panoramas->GetCatagorys() != nullptr)
+    if (auto* panoramas = menu->mPanoramaLoader.Get();
+        panoramas != nullptr && panoramas->GetCatagorys() != nullptr)
     {
         for (const std::string& category : *panoramas->GetCatagorys())
         {
@@ -97,7 +98,8 @@ void DescribeMenu(const StepContext& context, nlohmann::ordered_json& fields)
         {"open", open},
         {"start", shown != nullptr ? shown->GetRecordStartIndex() : 0},
         {"categories", std::move(categories)},
-        {"items", open && shown != nullptr ? VisibleItems(&shown->GetSceneObject()) : nlohmann::ordered_json::array()},
+        {"items",
+         open && shown != nullptr ? VisibleItems(&shown->GetSceneObject()) : nlohmann::ordered_json::array()},
     };
 }
 
@@ -154,8 +156,8 @@ void RegisterVRSteps(StepRegistry& registry)
                  },
                  [](const nlohmann::json& step, StepContext&) {
                      const nlohmann::json& value = step["head"];
-                     Engine::XRSettings::SetHeadPose({value.value("x", 0.0f), value.value("y", 0.0f),
-                                                      value.value("z", 0.0f)});
+                     Engine::XRSettings::SetHeadPose(
+                         {value.value("x", 0.0f), value.value("y", 0.0f), value.value("z", 0.0f)});
                  }});
     AddDumpHandler("view", [](StepContext& context) {
         context.output.WriteRecord(Engine::Time::FrameCount(), Engine::Time::Now(), DescribeView(context));

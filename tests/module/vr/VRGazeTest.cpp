@@ -224,8 +224,9 @@ TEST_F(VRGazeTest, AButtonTurnedOnWithoutARingNeverReacts)
 {
     // No search yet: the searcher knows no ring.
     VRGazeEvent* gaze = Button(Target("Door", 0));
-    EXPECT_TRUE(Logs().Has(LogLevel::Error,
-                           "[VRGazeEvent.TurnOn] We have found a target but it doesn't have an image component."));
+    EXPECT_TRUE(
+        Logs().Has(LogLevel::Error,
+                   "[VRGazeEvent.TurnOn] We have found a target but it doesn't have an image component."));
     EXPECT_FALSE(gaze->IsTurnedOn());
     Look(0);
     RunSeconds(1.5);

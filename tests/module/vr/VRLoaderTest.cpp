@@ -8,10 +8,10 @@
 
 #include "engine/ui/LayoutHint.h"
 #include "module/core/EventManager.h"
+#include "module/core/MainModel.h"
 #include "module/core/commands/NotifyInGlassOnClickBuildingCellCommand.h"
 #include "module/core/commands/NotifyInGlassOnClickPanoramaCellCommand.h"
 #include "module/core/commands/NotifyVRControllerInitialCommand.h"
-#include "module/core/MainModel.h"
 #include "module/scene/VRScene.h"
 #include "module/vr/VRCurveUIController.h"
 #include "module/vr/VRLoaderBuildingController.h"
@@ -37,7 +37,10 @@ protected:
         panoramas = menu->mPanoramaLoader.Get();
     }
     // The pages live in the headset rig, which runs only while shown.
-    void ShowRig() { GetScene().FindIncludingInactive(Quorvane::Module::ModuleScene::PathCardboardRoot)->SetActive(true); }
+    void ShowRig()
+    {
+        GetScene().FindIncludingInactive(Quorvane::Module::ModuleScene::PathCardboardRoot)->SetActive(true);
+    }
     fs::path Root() const { return mDevice.Path() / "Quorvane" / ".FolderList"; }
     fs::path Building() const { return Root() / "Bq7LmK2xPa"; }
     void Load()
@@ -109,9 +112,15 @@ TEST_F(VRLoaderTest, PagesStartAtFullPagesEndingAtTheLastItem)
         std::vector<Step> steps;
     };
     const Case cases[] = {
-        {25, 10,
-         {{State::Init, 0}, {State::Next, 10}, {State::Next, 15}, {State::Next, 15}, {State::Prev, 5},
-          {State::Prev, 0}, {State::Prev, 0}}},
+        {25,
+         10,
+         {{State::Init, 0},
+          {State::Next, 10},
+          {State::Next, 15},
+          {State::Next, 15},
+          {State::Prev, 5},
+          {State::Prev, 0},
+          {State::Prev, 0}}},
         {10, 10, {{State::Init, 0}, {State::Next, 0}, {State::Prev, 0}}},
         {3, 10, {{State::Init, 0}, {State::Next, 0}}},
         {0, 4, {{State::Init, 0}, {State::Next, 0}}},
@@ -139,14 +148,16 @@ TEST_F(VRLoaderTest, TheBuildingPageListsOnlyTheOpenBuildingWithAHighQualityFold
     ASSERT_NE(buildings->GetDisplayData(), nullptr);
     const auto* entry = buildings->GetDisplayData()->Get(0);
     EXPECT_EQ(entry->UID, "Bq7LmK2xPa");
-    EXPECT_EQ(entry->CoverUrl, "file://" + mDevice.Path().string() + "/no-such-folder/thumbnails/PnCourt02.jpg");
+    EXPECT_EQ(entry->CoverUrl,
+              "file://" + mDevice.Path().string() + "/no-such-folder/thumbnails/PnCourt02.jpg");
 
     // A building whose first listed subfolder is not "HighQuality" is rejected.
     fs::rename(Building() / "HighQuality", Building() / "LowQuality");
     Load();
-    EXPECT_TRUE(Logs().Has(LogLevel::Error,
-                           "[ProjectSetController.LoadAllBuilding] There is no quality folder, Building folder name = " +
-                               Building().string()));
+    EXPECT_TRUE(Logs().Has(
+        LogLevel::Error,
+        "[ProjectSetController.LoadAllBuilding] There is no quality folder, Building folder name = " +
+            Building().string()));
     EXPECT_TRUE(Logs().Has(LogLevel::Error, "[ProjectSetController.LoadAllBuilding] Empty data list"));
     EXPECT_TRUE(Children(buildings).empty());
 
@@ -194,7 +205,8 @@ TEST_F(VRLoaderTest, ThePanoramaPageGroupsKnownPicturesByCategoryInFileOrder)
     // Without the building's folder both errors are logged and the page stays empty.
     Open("NoSuchBuilding");
     EXPECT_TRUE(Logs().Has(LogLevel::Error, "[PageSetController.CollectPanoramaData] Directory not exist"));
-    EXPECT_TRUE(Logs().Has(LogLevel::Error, "[PageSetController.SetInsideDetail] There isn't any panorama data"));
+    EXPECT_TRUE(
+        Logs().Has(LogLevel::Error, "[PageSetController.SetInsideDetail] There isn't any panorama data"));
     EXPECT_TRUE(Children(panoramas).empty());
 }
 
@@ -263,13 +275,15 @@ TEST_F(VRLoaderTest, TheMenuFollowsItsStateTable)
     expect(Page::SelectBuilding, Menu::Off, Load::Done, false);
     menu->OnClickInglassMenu();
     expect(Page::SelectBuilding, Menu::On, Load::Done, false);
-    menu->OnReceiveClickBuildingCommand(NotifyInGlassOnClickBuildingCellCommand("Bq7LmK2xPa", "Harbour View Residence"));
+    menu->OnReceiveClickBuildingCommand(
+        NotifyInGlassOnClickBuildingCellCommand("Bq7LmK2xPa", "Harbour View Residence"));
     RunFrames(3);
     expect(Page::SelectPanorama, Menu::On, Load::Done, true);
     EXPECT_EQ(menu->mBuildingTitleContent->GetText(), "Harbour View Residence");
     menu->OnClickInglassHome();
     expect(Page::SelectBuilding, Menu::On, Load::Done, false);
-    menu->OnReceiveClickBuildingCommand(NotifyInGlassOnClickBuildingCellCommand("Bq7LmK2xPa", "Harbour View Residence"));
+    menu->OnReceiveClickBuildingCommand(
+        NotifyInGlassOnClickBuildingCellCommand("Bq7LmK2xPa", "Harbour View Residence"));
     RunFrames(3);
     const std::string path = (Building() / "HighQuality" / "PnStreet03.jpg").string();
     menu->OnReceiveClickPanoramaCommand(NotifyInGlassOnClickPanoramaCellCommand("PnStreet03", path));

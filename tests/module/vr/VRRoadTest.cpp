@@ -30,7 +30,8 @@ protected:
     // The badge of a marker in a container, or none.
     SceneObject* Badge(const char* viewer, const std::string& id)
     {
-        for (StandPointBehaviour* badge : GetScene().FindIncludingInactive(viewer)->GetComponentsInChildren<StandPointBehaviour>())
+        for (StandPointBehaviour* badge :
+             GetScene().FindIncludingInactive(viewer)->GetComponentsInChildren<StandPointBehaviour>())
         {
             if (badge->CurrentData() != nullptr && badge->CurrentData()->ObjectID().value_or("") == id)
             {
@@ -42,7 +43,8 @@ protected:
     std::vector<std::string> ShownMarkerIds(const char* viewer)
     {
         std::vector<std::string> ids;
-        for (StandPointBehaviour* badge : GetScene().FindIncludingInactive(viewer)->GetComponentsInChildren<StandPointBehaviour>())
+        for (StandPointBehaviour* badge :
+             GetScene().FindIncludingInactive(viewer)->GetComponentsInChildren<StandPointBehaviour>())
         {
             ids.push_back(badge->CurrentData()->ObjectID().value_or(""));
         }
@@ -75,7 +77,8 @@ TEST_F(VRRoadTest, AHotspotAndTheMenuChangePanoramasInVRAndLeavingShowsTheLastOn
     SceneObject* hotspot = Badge(MarkerScene::PathViewerVR, "MkA1");
     ASSERT_NE(hotspot, nullptr);
     Gaze(*hotspot);
-    EXPECT_TRUE(Logs().Has("[MainController.OnReceiveUpdatePanoramaUIDCommand] Update panorama UID = PnCourt02"));
+    EXPECT_TRUE(
+        Logs().Has("[MainController.OnReceiveUpdatePanoramaUIDCommand] Update panorama UID = PnCourt02"));
     EXPECT_EQ(CurrentPanorama(), "PnCourt02");
     EXPECT_EQ(ShownMarkerIds(MarkerScene::PathViewerVR), (std::vector<std::string>{"MkB1", "MkB2"}));
 
@@ -113,7 +116,8 @@ TEST_F(VRRoadTest, AHotspotAndTheMenuChangePanoramasInVRAndLeavingShowsTheLastOn
     EXPECT_TRUE(Find(ModuleScene::PathButtonEnterVR));
     EXPECT_EQ(BackStateController::Instance()->TopState(), BackState::State::Preview);
     EXPECT_EQ(MarkerController::Instance()->GetCurrentViewer()->CurrentMode, StandPointMode::VRPreview);
-    EXPECT_EQ(ShownMarkerIds(MarkerScene::PathViewerPreview), (std::vector<std::string>{"MkC1", "MkC2", "MkC3"}));
+    EXPECT_EQ(ShownMarkerIds(MarkerScene::PathViewerPreview),
+              (std::vector<std::string>{"MkC1", "MkC2", "MkC3"}));
     EXPECT_TRUE(ShownMarkerIds(MarkerScene::PathViewerVR).empty());
     EXPECT_EQ(menu->GetPageState(), VRCurveUIController::PageState::None);
 }

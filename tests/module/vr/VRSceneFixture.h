@@ -92,7 +92,10 @@ protected:
         Engine::Input::Feed(frame);
         RunFrames(1);
     }
-    Engine::Transform& Head() { return GetScene().FindIncludingInactive(Module::ModuleScene::PathHead)->GetTransform(); }
+    Engine::Transform& Head()
+    {
+        return GetScene().FindIncludingInactive(Module::ModuleScene::PathHead)->GetTransform();
+    }
     // Turns the head (through the platform's pose) to face `point`; the pose applies from the next
     // frame, so one frame runs.
     void LookAt(Engine::Vector3 point)
@@ -108,7 +111,8 @@ protected:
     {
         const Engine::Transform& transform = object.GetTransform();
         const auto* collider = object.GetComponent<Engine::BoxCollider>();
-        LookAt(collider != nullptr ? transform.TransformPoint(collider->GetCenter()) : transform.GetPosition());
+        LookAt(collider != nullptr ? transform.TransformPoint(collider->GetCenter())
+                                   : transform.GetPosition());
     }
     // Straight up at the empty sky: the gaze leaves whatever it rested on.
     void LookAway()

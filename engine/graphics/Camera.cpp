@@ -141,7 +141,7 @@ std::shared_ptr<Material> Camera::GetSkyboxMaterial() const
     return Environment::GetSkybox();
 }
 
-void Camera::Render(RenderTexture* target)
+void Camera::Render(RenderTexture* target, bool inViewport)
 {
     GraphicsDevice* device = GraphicsDevice::Get();
     if (device == nullptr)
@@ -157,7 +157,7 @@ void Camera::Render(RenderTexture* target)
     int height = 0;
     device->BindActiveTarget(width, height);
     Rect pixels(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
-    if (target == nullptr)
+    if (target == nullptr || inViewport)
     {
         pixels = Rect(std::round(mViewport.x * width), std::round(mViewport.y * height),
                       std::max(1.0f, std::round(mViewport.width * width)),

@@ -47,6 +47,17 @@ public:
     Color GetBackgroundColor() const { return mBackground; }
     void SetBackgroundColor(Color color) { mBackground = color; }
     // Normalised rectangle of the target that the camera draws into.
+    // Which eye of the stereo view this camera draws: an eye camera draws only while the headset
+    // view is on, any other camera only while it is off.
+    enum class StereoEye
+    {
+        None,
+        Left,
+        Right,
+    };
+    StereoEye GetStereoEye() const { return mStereoEye; }
+    void SetStereoEye(StereoEye eye) { mStereoEye = eye; }
+
     Rect GetViewportRect() const { return mViewport; }
     void SetViewportRect(Rect rect) { mViewport = rect; }
 
@@ -74,7 +85,9 @@ public:
     std::shared_ptr<Material> GetSkyboxMaterial() const;
 
     // Draws the view into the camera's target (or `target` when given, over all of it).
-    void Render(RenderTexture* target = nullptr);
+    // With `inViewport`: a given target is drawn only in the camera's viewport rectangle, as the
+    // screen is (the stereo eyes into a screenshot); otherwise a given target is filled.
+    void Render(RenderTexture* target = nullptr, bool inViewport = false);
 
     int AddRenderListeners(RenderListener before, RenderListener after);
     void RemoveRenderListeners(int id);
@@ -94,6 +107,7 @@ private:
     float mFar = 1000.0f;
     float mDepth = 0.0f;
     Color mBackground = Color::Black();
+    StereoEye mStereoEye = StereoEye::None;
     Rect mViewport{0.0f, 0.0f, 1.0f, 1.0f};
     std::shared_ptr<RenderTexture> mTarget;
     std::vector<Listener> mListeners;

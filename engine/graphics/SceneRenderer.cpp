@@ -11,6 +11,7 @@
 #include "engine/graphics/RenderTexture.h"
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Screen.h"
+#include "engine/xr/XRSettings.h"
 
 namespace Quorvane::Engine {
 
@@ -26,9 +27,11 @@ void SceneRenderer::RenderFrame()
     RenderTexture::SetActive(nullptr);
     FullScreenPass::Clear(0.0f, 0.0f, 0.0f, 1.0f);
     std::vector<Camera*> cameras;
+    bool stereo = XRSettings::IsRendering();
     for (Camera* camera : Player::Current().GetScene().FindComponents<Camera>())
     {
-        if (camera->IsActiveAndEnabled())
+        bool eye = camera->GetStereoEye() != Camera::StereoEye::None;
+        if (camera->IsActiveAndEnabled() && eye == stereo)
         {
             cameras.push_back(camera);
         }

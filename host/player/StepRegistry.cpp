@@ -49,6 +49,7 @@ StepRegistry StepRegistry::Builtin()
     RegisterDumpModelStep(registry);
     RegisterGestureSteps(registry);
     RegisterDumpViewStep(registry);
+    RegisterVRSteps(registry);
     return registry;
 }
 

@@ -56,5 +56,7 @@ void RegisterSceneSteps(StepRegistry& registry);
 void RegisterDumpModelStep(StepRegistry& registry);
 void RegisterGestureSteps(StepRegistry& registry);
 void RegisterDumpViewStep(StepRegistry& registry);
+// The head pose and the view dump of the headset.
+void RegisterVRSteps(StepRegistry& registry);
 
 }  // namespace Quorvane::Host

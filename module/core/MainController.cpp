@@ -223,17 +223,15 @@ void MainController::OnSwitchToVR()
     SetActive(mButtonEditImage, false);
     SetActive(mFunctionButtonsRoot, false);
     Quorvane::Engine::Ref<MainController> self(this);
-    MarkerController::MarkerList markers = CurrentMarkers();
-    auto leave = [self, markers] {
+    BackStateController::Instance()->Push(BackState::State::VR, [self] {
         if (MainController* controller = self.Get())
         {
-            controller->StartTask(controller->OnLeaveVR(markers));
+            controller->StartTask(controller->OnLeaveVR());
         }
-    };
-    BackStateController::Instance()->Push(BackState::State::VR, leave);
-    // The VR switch's own back-key watch leaves VR through the back stack, so the VR entry goes
-    // with it and the stack keeps holding what is on screen; VR already left does nothing.
-    auto leaveByWatch = [] {
+    });
+    // The switch's own back-key watch leaves through the back stack too, so the VR entry is
+    // popped exactly once whichever road is taken.
+    auto leave = [] {
         BackStateController* stack = BackStateController::Instance();
         if (stack->TopState() == BackState::State::VR)
         {
@@ -241,18 +239,21 @@ void MainController::OnSwitchToVR()
         }
     };
     Quorvane::Module::VR::VRCheckLandscape::Instance()->EnableVRView(
-        [self, markers] {
+        [self] {
             if (MainController* controller = self.Get())
             {
-                controller->StartTask(controller->OnEnterVR(markers));
+                controller->StartTask(controller->OnEnterVR(controller->CurrentMarkers()));
             }
         },
-        leaveByWatch);
+        leave);
 }
 
 Quorvane::Engine::Task<> MainController::OnEnterVR(MarkerController::MarkerList markers)
 {
     Log::Info("[MainController.OnEnterVR]");
+    // The flat badges lie around the same centre as the headset's: they go, or the gaze would
+    // rest on them.
+    MarkerController::Instance()->Release();
     MarkerController::Instance()->Create(StandPointMode::InGlass, std::move(markers));
     StandPointEventController::Instance()->UpdateCameraRotation(
         StandPointMode::InGlass, MainModel::Instance()->GetPanoramaRotation(mCurrentPanoramaUID), false);
@@ -260,7 +261,7 @@ Quorvane::Engine::Task<> MainController::OnEnterVR(MarkerController::MarkerList 
     Queue<NotifyVRControllerInitialCommand>();
 }
 
-Quorvane::Engine::Task<> MainController::OnLeaveVR(MarkerController::MarkerList markers)
+Quorvane::Engine::Task<> MainController::OnLeaveVR()
 {
     Log::Info("[MainController.OnLeaveVR]");
     Queue<NotifyVRControllerReleaseCommand>();
@@ -275,7 +276,14 @@ Quorvane::Engine::Task<> MainController::OnLeaveVR(MarkerController::MarkerList 
     SetActive(mRootPreview, true);
     SetActive(mRootCardboard, false);
     Quorvane::Module::VR::VRCheckLandscape::Instance()->DisableVRView();
-    MarkerController::Instance()->Create(StandPointMode::VRPreview, std::move(markers));
+    // The headset badges go with the headset view; the flat ones are those of the panorama shown
+    // now (a hotspot or the menu may have changed it in VR).
+    using Quorvane::Module::StandPoint::StandPointViewer;
+    if (StandPointViewer* headset = MarkerController::Instance()->mMarkerViewerVR.Get())
+    {
+        headset->Release();
+    }
+    MarkerController::Instance()->Create(StandPointMode::VRPreview, CurrentMarkers());
     StandPointEventController::Instance()->UpdateCameraRotation(
         StandPointMode::VRPreview, MainModel::Instance()->GetPanoramaRotation(mCurrentPanoramaUID), false);
 }

@@ -65,7 +65,8 @@ public:
     void OnLeavePreview();
     void OnSwitchToVR();
     Quorvane::Engine::Task<> OnEnterVR(MarkerController::MarkerList markers);
-    Quorvane::Engine::Task<> OnLeaveVR(MarkerController::MarkerList markers);
+    // Reads the markers when it runs, so they are those of the panorama shown when VR is left.
+    Quorvane::Engine::Task<> OnLeaveVR();
     void OnEditImage();
     void OnEnterMarkerEditor(Quorvane::Module::StandPoint::MarkerEditor::Feature feature);
 

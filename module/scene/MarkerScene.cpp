@@ -347,7 +347,7 @@ void MarkerScene::Build(Engine::Scene& scene)
     events->ViewerVRPreview = preview;
     events->ViewerInGlass = headset;
     events->CurvedUIRoot =
-        &scene.FindIncludingInactive("CardboardRoot/CameraRigCurved/Head/CurvedUI")->GetTransform();
+        &scene.FindIncludingInactive("CardboardRoot/CameraRigCurved/CurvedUI")->GetTransform();
     events->OverlayUINote = &memo->GetTransform();
     events->OverlayUITag = tag;
 

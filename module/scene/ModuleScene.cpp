@@ -2,6 +2,7 @@
 
 #include "module/scene/EditorScene.h"
 #include "module/scene/MarkerScene.h"
+#include "module/scene/VRScene.h"
 
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CameraSkybox.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiEventRouter.h"
 #include "engine/ui/UiGroup.h"
+#include "engine/xr/HeadTracker.h"
 #include "module/core/EventManager.h"
 #include "module/core/MainController.h"
 #include "module/core/MainModel.h"
@@ -140,6 +142,7 @@ void BuildCameraRigs(Engine::Scene& scene)
     SceneObject* cardboard = scene.CreateObject("CardboardRoot");
     SceneObject* curved = scene.CreateObject("CameraRigCurved", cardboard);
     SceneObject* head = scene.CreateObject("Head", curved);
+    head->AddComponent<Engine::HeadTracker>();
     for (int eye = 0; eye < 2; ++eye)
     {
         SceneObject* object = scene.CreateObject(eye == 0 ? "EyeLeft" : "EyeRight", head);
@@ -147,9 +150,12 @@ void BuildCameraRigs(Engine::Scene& scene)
         auto* eyeCamera = object->AddComponent<Engine::Camera>();
         eyeCamera->SetViewportRect({eye == 0 ? 0.0f : 0.5f, 0.0f, 0.5f, 1.0f});
         eyeCamera->SetFieldOfView(90.0f);
+        eyeCamera->SetStereoEye(eye == 0 ? Engine::Camera::StereoEye::Left
+                                         : Engine::Camera::StereoEye::Right);
         object->AddComponent<Engine::CameraSkybox>();
     }
-    scene.CreateObject("CurvedUI", head);
+    // The headset cards open here: on the rig, so they stay where they opened while the head turns.
+    scene.CreateObject("CurvedUI", curved);
     cardboard->SetActive(false);
 
     SceneObject* markers = scene.CreateObject("Markers");
@@ -486,6 +492,7 @@ void ModuleScene::Build(Engine::Scene& scene)
     BuildControllers(scene);
     MarkerScene::Build(scene);
     EditorScene::Build(scene);
+    VRScene::Build(scene);
 }
 
 }  // namespace Quorvane::Module

@@ -19,6 +19,7 @@
 #include "module/ui/EventListener.h"
 #include "module/utility/UtilityCollection.h"
 #include "module/utility/UtilityCommon.h"
+#include "module/vr/VRGazeEvent.h"
 
 namespace Quorvane::Module::StandPoint {
 
@@ -82,8 +83,14 @@ void StandPointBehaviour::TurnOn(StandPointMode mode, StandPointData::Ptr marker
 
 void StandPointBehaviour::Release()
 {
-    // The headset's gaze button is turned off here once gaze input exists; flat badges keep
-    // nothing to undo.
+    // Flat badges keep nothing to undo.
+    if (mPointMode == StandPointMode::InGlass)
+    {
+        if (VR::VRGazeEvent* gaze = GetSceneObject().GetComponent<VR::VRGazeEvent>())
+        {
+            gaze->TurnOff();
+        }
+    }
 }
 
 void StandPointBehaviour::SetIcon()
@@ -178,7 +185,15 @@ void StandPointBehaviour::Initalize(StandPointMode mode)
             StandPointEventMediator::Instance()->OnItemPointState.Invoke(PointState::Down);
         });
     }
-    // The headset view's gaze button is set up here once gaze input exists.
+    if (mode == StandPointMode::InGlass)
+    {
+        VR::VRGazeEvent* gaze = GetSceneObject().GetComponent<VR::VRGazeEvent>();
+        if (gaze == nullptr)
+        {
+            gaze = GetSceneObject().AddComponent<VR::VRGazeEvent>();
+        }
+        gaze->TurnOn([this] { OnClicked(); });
+    }
 }
 
 void StandPointBehaviour::OnClicked()

@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "module/standpoint/StandPointHelper.h"
+#include "module/vr/VRResourcesSearcher.h"
 
 namespace Quorvane::Module::StandPoint {
 
@@ -57,7 +58,10 @@ Engine::SceneObject* StandPointViewer::MakeBadge()
 void StandPointViewer::InstantiateStandPoint(StandPointMode mode, Vector3 startPos, const MarkerList& list,
                                              const PointTitleFunction& funcGetPointTitle)
 {
-    // The headset's gaze resources are looked up here once gaze input exists.
+    if (mode == StandPointMode::InGlass)
+    {
+        VR::VRResourcesSearcher::Instance()->SearchResourcesAboutInGlass();
+    }
     Release();
     mMapInstance.emplace();
     int index = 0;

@@ -1,7 +1,11 @@
 #include "module/vr/VRCheckLandscape.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Screen.h"
+#include "engine/xr/XRSettings.h"
 #include "module/ui/LoadingCircleController.h"
 
 namespace Quorvane::Module::VR {
@@ -78,17 +82,27 @@ Engine::Task<> VRCheckLandscape::CheckEscapeStatus(Engine::TaskHandle enableRout
 
 Engine::Task<> VRCheckLandscape::SwitchToVR()
 {
-    // Loading the "cardboard" device and turning XR rendering on: the headset settings are not
-    // built yet; only their frame waits are kept.
-    co_await Engine::NextFrame{};
+    if (!SameDeviceName(Engine::XRSettings::LoadedDeviceName(), mDeviceName))
+    {
+        Engine::XRSettings::LoadDeviceByName(mDeviceName);
+        co_await Engine::NextFrame{};
+    }
+    Engine::XRSettings::SetEnabled(true);
     co_await Engine::NextFrame{};
 }
 
 Engine::Task<> VRCheckLandscape::SwitchTo2D()
 {
-    // Unloading the device and turning XR rendering off: not built yet, as above.
+    Engine::XRSettings::LoadDeviceByName("");
     co_await Engine::NextFrame{};
+    Engine::XRSettings::SetEnabled(false);
     co_await Engine::NextFrame{};
+}
+
+bool VRCheckLandscape::SameDeviceName(const std::string& a, const std::string& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 }  // namespace Quorvane::Module::VR

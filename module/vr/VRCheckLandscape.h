@@ -2,11 +2,9 @@
 // Turns the headset view on and off: entering asks the user to turn the phone to landscape, then
 // switches to the stereo rig; while VR is on it watches the back key and leads the user out. The
 // markers, menus and camera on either side are the main controller's, reached through callbacks.
-//
-// Not built yet: the headset device settings (loading "cardboard", XR rendering on and off); the
-// switch keeps their one-frame waits.
 
 #include <functional>
+#include <string>
 
 #include "engine/runtime/Task.h"
 #include "engine/scene/Ref.h"
@@ -37,6 +35,7 @@ public:
     Engine::Task<> SwitchTo2D();
 
 private:
+    static bool SameDeviceName(const std::string& a, const std::string& b);
     static void SetActive(const Engine::Ref<Engine::SceneObject>& object, bool value);
 };
 

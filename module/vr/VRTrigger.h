@@ -1,8 +1,12 @@
 #pragma once
-// Base of everything that hears the headset's gaze: enter, update and exit notices (and the
-// controller variants and click, which nothing inside the module sends). Each does nothing here.
+// What a gaze target receives: the gaze ray's enter, update and exit notices (and the
+// controller variants and the click, which nothing in the module sends). Every notice does
+// nothing unless a target overrides it.
+
+#include <string_view>
 
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneObject.h"
 
 namespace Quorvane::Module::VR {
 
@@ -16,6 +20,10 @@ public:
     virtual void OnPointerExit() {}
     virtual void OnPointerExitController() {}
     virtual void OnPointerClick() {}
+
+    // Sends the notice named `message` to every enabled trigger of `object`; unknown names send
+    // nothing. Returns how many triggers took it.
+    static int SendNotice(Engine::SceneObject& object, std::string_view message);
 };
 
 }  // namespace Quorvane::Module::VR

@@ -1,6 +1,9 @@
 #include "tests/support/PlayerFixture.h"
 
 #include "engine/android/JavaBridge.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Device.h"
+#include "engine/xr/XRSettings.h"
 
 namespace Quorvane::Testing {
 
@@ -11,6 +14,10 @@ PlayerFixture::PlayerFixture()
       mPlayer(std::make_unique<Engine::Player>(std::make_unique<Engine::FixedClock>(1.0 / 60.0)))
 {
     Engine::JavaBridge::SetCurrent(mBridge.get());
+    // What is not yet the runtime's: the editor flag, the headset and the vibrator.
+    Engine::Application::SetEditor(false);
+    Engine::XRSettings::Reset();
+    Engine::Device::Reset();
 }
 
 PlayerFixture::~PlayerFixture()

@@ -14,6 +14,7 @@
 #include "engine/ui/TextLabel.h"
 #include "host/player/steps/DumpSteps.h"
 #include "host/player/steps/EditorSteps.h"
+#include "host/player/steps/VRSteps.h"
 #include "module/core/MainController.h"
 #include "module/panorama/PanoramaPanController.h"
 #include "module/scene/ModuleScene.h"
@@ -184,6 +185,7 @@ void RegisterDumpViewStep(StepRegistry& /*registry*/)
     AddDumpHandler("view", [](StepContext& context) {
         ordered_json record;
         record["view"] = DescribeView(context.player.GetScene());
+        DescribeHeadset(context, record["view"]);
         context.output.WriteRecord(Engine::Time::FrameCount(), Engine::Time::Now(), record);
     });
 }

@@ -19,6 +19,7 @@
 #include "engine/runtime/Player.h"
 #include "engine/runtime/Screen.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/xr/XRSettings.h"
 #include "host/player/StepRegistry.h"
 #include "module/panorama/PanoramaSephere.h"
 
@@ -122,7 +123,26 @@ void TakeScreenshot(const std::string& path, const std::string& eye)
     RenderTexture target(width, height, 24, "Screenshot");
     if (eye.empty())
     {
-        camera->Render(&target);
+        // The picture shows what the frame shows: both eyes side by side while the headset renders.
+        std::vector<Camera*> eyes;
+        if (XRSettings::IsRendering() && Player::HasCurrent())
+        {
+            for (Camera* stereoEye : Player::Current().GetScene().FindComponents<Camera>())
+            {
+                if (stereoEye->IsActiveAndEnabled() && stereoEye->GetStereoEye() != Camera::StereoEye::None)
+                {
+                    eyes.push_back(stereoEye);
+                }
+            }
+        }
+        if (eyes.empty())
+        {
+            camera->Render(&target);
+        }
+        for (Camera* stereoEye : eyes)
+        {
+            stereoEye->Render(&target, true);
+        }
         if (InterfaceRenderer* ui = InterfaceRenderer::Get(); ui != nullptr && Player::HasCurrent())
         {
             ui->DrawScreenOver(target, Player::Current().GetScene());

@@ -13,6 +13,7 @@
 #include "engine/runtime/Contract.h"
 #include "engine/runtime/Screen.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/xr/XRSettings.h"
 #include "tests/support/GraphicsTestFixture.h"
 #include "tests/support/PlayerFixture.h"
 
@@ -122,6 +123,51 @@ TEST_F(CameraGLTest, SceneRendererDrawsEnabledCamerasIntoTheScreenByDepth)
     GetPlayer().SetRenderer(nullptr);
     pixels.ReadPixels(Rect(0, 0, 64, 32), 0, 0);
     EXPECT_NE(pixels.GetPixel(48, 16), Color::Black());
+}
+
+TEST_F(CameraGLTest, EyeCamerasDrawOnlyInTheHeadsetViewEachIntoItsHalfWithItsOwnSky)
+{
+    Screen::SetSize(64, 32);
+    auto eyeCamera = [this](const char* name, Camera::StereoEye eye, float x, std::shared_ptr<Material> sky) {
+        auto* camera = GetScene().CreateObject(name)->AddComponent<Camera>();
+        camera->SetStereoEye(eye);
+        camera->SetViewportRect(Rect(x, 0.0f, 0.5f, 1.0f));
+        camera->GetSceneObject().AddComponent<CameraSkybox>()->SetMaterial(std::move(sky));
+        return camera;
+    };
+    auto inverted = TestSupport::MakeDirectionPicture(256, 128, false, true);
+    inverted->Apply();
+    auto rightSky = std::make_shared<Material>(Shader::Find("PanoramaSky"));
+    rightSky->SetMainTexture(inverted);
+    eyeCamera("EyeLeft", Camera::StereoEye::Left, 0.0f,
+              std::make_shared<Material>(Shader::Find("SixSidedSkybox")));
+    eyeCamera("EyeRight", Camera::StereoEye::Right, 0.5f, rightSky);
+    SceneRenderer renderer;
+    Texture2D pixels(64, 32, TextureFormat::RGBA32, false);
+    auto draw = [&] {
+        GetPlayer().SetRenderer(&renderer);
+        RunFrames(1);
+        GetPlayer().SetRenderer(nullptr);
+        RenderTexture::SetActive(nullptr);
+        pixels.ReadPixels(Rect(0, 0, 64, 32), 0, 0);
+    };
+    Color ahead = TestSupport::DirectionColor({0, 0, 1});
+    Color aheadInverted(1.0f - ahead.r, 1.0f - ahead.g, 1.0f - ahead.b, 1.0f);
+
+    draw();  // 2D: only the main camera, across the whole screen
+    EXPECT_LT(TestSupport::ColorDistance(pixels.GetPixel(32, 16), ahead), 0.1f);
+    EXPECT_NE(pixels.GetPixel(16, 16), Color::Black());
+
+    XRSettings::LoadDeviceByName("cardboard");
+    XRSettings::SetEnabled(true);
+    draw();  // the headset view: the left eye's black sky, the right eye's inverted one
+    EXPECT_EQ(pixels.GetPixel(16, 16), Color::Black());
+    EXPECT_LT(TestSupport::ColorDistance(pixels.GetPixel(48, 16), aheadInverted), 0.1f);
+
+    XRSettings::SetEnabled(false);
+    draw();
+    EXPECT_LT(TestSupport::ColorDistance(pixels.GetPixel(48, 16), TestSupport::DirectionColor({0.5f, 0, 1})),
+              0.25f);
 }
 
 TEST_F(CameraGLTest, DrawsPlanesWithTheirMaterialsTiling)

@@ -5,6 +5,7 @@
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Screen.h"
 #include "engine/ui/Image.h"
+#include "engine/xr/XRSettings.h"
 #include "module/scene/ModuleScene.h"
 #include "tests/support/PlayerFixture.h"
 
@@ -59,6 +60,8 @@ TEST_F(VRCheckLandscapeTest, InLandscapeTheHintPassesAtOnceAndVRFollowsAfterTheP
     EXPECT_EQ(finished, 1);
     EXPECT_TRUE(Shown(ModuleScene::PathCardboardRoot));
     EXPECT_FALSE(Shown(ModuleScene::PathPreview));
+    EXPECT_EQ(XRSettings::LoadedDeviceName(), "cardboard");
+    EXPECT_TRUE(XRSettings::IsRendering());
 
     BackKey();
     EXPECT_EQ(left, 1);
@@ -66,6 +69,36 @@ TEST_F(VRCheckLandscapeTest, InLandscapeTheHintPassesAtOnceAndVRFollowsAfterTheP
     EXPECT_TRUE(GetScene().FindIncludingInactive(ModuleScene::PathButtonControl)->IsActiveSelf());
     RunFrames(5);
     EXPECT_EQ(left, 1);
+    EXPECT_EQ(XRSettings::LoadedDeviceName(), "");
+    EXPECT_FALSE(XRSettings::IsEnabled());
+}
+
+TEST_F(VRCheckLandscapeTest, SwitchingCountsItsFramesAndAnAlreadyLoadedDeviceIsOnlyTurnedOn)
+{
+    struct Case
+    {
+        const char* loaded;
+        int frames;  // until the switch is done
+    };
+    for (Case c : {Case{"", 2}, Case{"CARDBOARD", 1}})
+    {
+        XRSettings::Reset();
+        XRSettings::LoadDeviceByName(c.loaded);
+        TaskHandle task = vr->StartTask(vr->SwitchToVR());
+        int frames = 0;
+        while (task.IsRunning() && frames < 10)
+        {
+            RunFrames(1);
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames) << c.loaded;
+        EXPECT_TRUE(XRSettings::IsRendering()) << c.loaded;
+    }
+    TaskHandle twoD = vr->StartTask(vr->SwitchTo2D());
+    RunFrames(2);
+    EXPECT_FALSE(twoD.IsRunning());
+    EXPECT_FALSE(XRSettings::IsEnabled());
+    EXPECT_EQ(XRSettings::LoadedDeviceName(), "");
 }
 
 TEST_F(VRCheckLandscapeTest, BackWhileWaitingOrPausingLeavesWithoutFinishingAndWithoutTheSpinner)

@@ -36,6 +36,10 @@ bool Physics::IntersectBox(const BoxCollider& box, const Ray& ray, RaycastHit& h
     Vector3 direction = worldToLocal.MultiplyVector(ray.direction);
     Vector3 half{std::fabs(box.GetSize().x) * 0.5f, std::fabs(box.GetSize().y) * 0.5f,
                  std::fabs(box.GetSize().z) * 0.5f};
+    if (half == Vector3::Zero())
+    {
+        return false;  // a box of no size is nothing to hit (a closed card's, for one)
+    }
     Vector3 low = box.GetCenter() - half;
     Vector3 high = box.GetCenter() + half;
     // The local ray is the world ray under an affine map, so its parameter is the world distance.

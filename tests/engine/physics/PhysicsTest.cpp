@@ -97,5 +97,14 @@ TEST_F(PhysicsTest, BoxesFollowTheirTransformAndMissRaysThatPassOrStartInside)
     EXPECT_EQ(HitName(Ray({0.0f, 0.0f, 0.0f}, {0, 0, 0})), "none");   // no direction
 }
 
+TEST_F(PhysicsTest, ABoxOfNoSizeIsNeverHitEvenWhereTheRayStarts)
+{
+    // A closed card keeps its collider at zero size; the head's ray starting on it must pass.
+    Box("Closed", {0.0f, 0.0f, 0.0f}, 0.0f);
+    Box("Behind", {0.0f, 0.0f, 5.0f});
+    EXPECT_EQ(HitName(Ray({0.0f, 0.0f, 0.0f}, {0, 0, 1})), "Behind");
+    EXPECT_EQ(HitName(Ray({0.0f, 0.0f, -3.0f}, {0, 0, 1})), "Behind");
+}
+
 }  // namespace
 }  // namespace Quorvane::Engine

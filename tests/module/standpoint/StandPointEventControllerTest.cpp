@@ -215,7 +215,7 @@ TEST_F(StandPointEventControllerTest, AHeadsetMemoCardOpensAtItsBadgeClosesOnGaz
     StandPointBehaviour* memo = headset->GetExistantMarker("MkC1");
     ASSERT_NE(memo, nullptr);
     Transform* curved =
-        &GetScene().FindIncludingInactive("CardboardRoot/CameraRigCurved/Head/CurvedUI")->GetTransform();
+        &GetScene().FindIncludingInactive("CardboardRoot/CameraRigCurved/CurvedUI")->GetTransform();
     StandPointEventController* events = StandPointEventController::Instance();
     auto gazeOn = [&] {
         StandPointEventMediator::Instance()->OnBtnClicked.Invoke(StandPointMode::InGlass, memo,

@@ -357,21 +357,24 @@ Task<> MainModel::HandleFlowCreateOrAppend(EntryPoint entry, RequestMap map)
     }
     std::string path = ReadText(map, mKeyPath);
     std::string fullPath = Quorvane::Engine::Application::GetPersistentDataPath() + path;
-    // The photo must lie inside the data folder: "path" is outside input.
-    std::filesystem::path relative(path);
-    bool escapes =
-        std::any_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; }) ||
-        path.find('\0') != std::string::npos;
-    if (escapes || !IsInsideDataFolder(fullPath))
+    // The photo must lie inside the data folder: "path" is outside input. A missing photo is
+    // told as missing wherever the path points (nothing is read); one that exists is refused
+    // when it lies outside. A NUL would make the file system look at a shorter path.
+    const bool hasNul = path.find('\0') != std::string::npos;
+    std::error_code error;
+    if (!hasNul && !std::filesystem::exists(fullPath, error))
     {
-        Log::Error("[MainModel.OnReceivePreprocessDataCommand] Path [" + path + "] leaves the data folder.");
+        Log::Error("[MainModel.OnReceivePreprocessDataCommand] File [" + fullPath + "] not exist.");
         SendFallback();
         co_return;
     }
-    std::error_code error;
-    if (!std::filesystem::exists(fullPath, error))
+    std::filesystem::path relative(path);
+    bool escapes =
+        hasNul ||
+        std::any_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; });
+    if (escapes || !IsInsideDataFolder(fullPath))
     {
-        Log::Error("[MainModel.OnReceivePreprocessDataCommand] File [" + fullPath + "] not exist.");
+        Log::Error("[MainModel.OnReceivePreprocessDataCommand] Path [" + path + "] leaves the data folder.");
         SendFallback();
         co_return;
     }

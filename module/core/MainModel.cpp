@@ -87,7 +87,7 @@ void MainModel::Initialize()
         EventDelegate<NotifyModulePreprocessDataCommand>(this, &MainModel::OnReceivePreprocessDataCommand));
     bus->AddListener(
         EventDelegate<NotifyModuleRefreshProfileCommand>(this, &MainModel::OnReceiveRefreshProfileCommand));
-    bus->AddListener(EventDelegate<NotifyModuleScanCommand>(this, &MainModel::OnReceiveScanCommand));
+    bus->AddListener(EventDelegate<NotifyModuleScanCommand>(this, &MainModel::OnReceiveScanModeCommand));
 }
 
 void MainModel::SetServices(std::unique_ptr<MainModelServices> services)
@@ -463,7 +463,7 @@ void MainModel::OnReceiveRefreshProfileCommand(const NotifyModuleRefreshProfileC
     }
 }
 
-void MainModel::OnReceiveScanCommand(const NotifyModuleScanCommand& command)
+void MainModel::OnReceiveScanModeCommand(const NotifyModuleScanCommand& command)
 {
     EventManager::Instance()->QueueEvent(
         std::make_shared<NotifyModuleRefreshProfileCommand>(command.DataJSON()));

@@ -564,7 +564,10 @@ std::string MainModel::GetPanoramaPath(const std::string& uid) const
 
 std::string MainModel::GetPanoramaUID(const std::string& rawPanoPath)
 {
-    return std::filesystem::path(rawPanoPath).stem().string();
+    // The extension runs from the name's last point, so ".jpg" is all extension.
+    std::string name = std::filesystem::path(rawPanoPath).filename().string();
+    std::size_t point = name.rfind('.');
+    return point == std::string::npos ? name : name.substr(0, point);
 }
 
 Vector3 MainModel::GetPanoramaRotation(const std::string& uid) const

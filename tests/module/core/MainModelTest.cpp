@@ -531,6 +531,9 @@ TEST_F(MainModelTest, PathsAndFolderNames)
                                            {"PnCourt02.jpg", "PnCourt02"},
                                            {"/a/Pn.v2.jpg", "Pn.v2"},
                                            {"/a/b/NoExtension", "NoExtension"},
+                                           {"/a/.jpg", ""},  // the extension is all the name
+                                           {"/a/Pn.", "Pn"},
+                                           {"/a/b/", ""},
                                            {"", ""}})
     {
         EXPECT_EQ(MainModel::GetPanoramaUID(c.raw), c.uid) << c.raw;

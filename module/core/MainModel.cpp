@@ -87,7 +87,7 @@ void MainModel::Initialize()
         EventDelegate<NotifyModulePreprocessDataCommand>(this, &MainModel::OnReceivePreprocessDataCommand));
     bus->AddListener(
         EventDelegate<NotifyModuleRefreshProfileCommand>(this, &MainModel::OnReceiveRefreshProfileCommand));
-    bus->AddListener(EventDelegate<NotifyModuleScanCommand>(this, &MainModel::OnReceiveScanCommand));
+    bus->AddListener(EventDelegate<NotifyModuleScanCommand>(this, &MainModel::OnReceiveScanModeCommand));
 }
 
 void MainModel::SetServices(std::unique_ptr<MainModelServices> services)
@@ -361,21 +361,24 @@ Task<> MainModel::HandleFlowCreateOrAppend(EntryPoint entry, RequestMap map)
     }
     std::string path = ReadText(map, mKeyPath);
     std::string fullPath = Quorvane::Engine::Application::GetPersistentDataPath() + path;
-    // The photo must lie inside the data folder: "path" is outside input.
-    std::filesystem::path relative(path);
-    bool escapes =
-        std::any_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; }) ||
-        path.find('\0') != std::string::npos;
-    if (escapes || !IsInsideDataFolder(fullPath))
+    // The photo must lie inside the data folder: "path" is outside input. A missing photo is
+    // told as missing wherever the path points (nothing is read); one that exists is refused
+    // when it lies outside. A NUL would make the file system look at a shorter path.
+    const bool hasNul = path.find('\0') != std::string::npos;
+    std::error_code error;
+    if (!hasNul && !std::filesystem::exists(fullPath, error))
     {
-        Log::Error("[MainModel.OnReceivePreprocessDataCommand] Path [" + path + "] leaves the data folder.");
+        Log::Error("[MainModel.OnReceivePreprocessDataCommand] File [" + fullPath + "] not exist.");
         SendFallback();
         co_return;
     }
-    std::error_code error;
-    if (!std::filesystem::exists(fullPath, error))
+    std::filesystem::path relative(path);
+    bool escapes =
+        hasNul ||
+        std::any_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; });
+    if (escapes || !IsInsideDataFolder(fullPath))
     {
-        Log::Error("[MainModel.OnReceivePreprocessDataCommand] File [" + fullPath + "] not exist.");
+        Log::Error("[MainModel.OnReceivePreprocessDataCommand] Path [" + path + "] leaves the data folder.");
         SendFallback();
         co_return;
     }
@@ -464,7 +467,7 @@ void MainModel::OnReceiveRefreshProfileCommand(const NotifyModuleRefreshProfileC
     }
 }
 
-void MainModel::OnReceiveScanCommand(const NotifyModuleScanCommand& command)
+void MainModel::OnReceiveScanModeCommand(const NotifyModuleScanCommand& command)
 {
     EventManager::Instance()->QueueEvent(
         std::make_shared<NotifyModuleRefreshProfileCommand>(command.DataJSON()));
@@ -565,7 +568,10 @@ std::string MainModel::GetPanoramaPath(const std::string& uid) const
 
 std::string MainModel::GetPanoramaUID(const std::string& rawPanoPath)
 {
-    return std::filesystem::path(rawPanoPath).stem().string();
+    // The extension runs from the name's last point, so ".jpg" is all extension.
+    std::string name = std::filesystem::path(rawPanoPath).filename().string();
+    std::size_t point = name.rfind('.');
+    return point == std::string::npos ? name : name.substr(0, point);
 }
 
 Vector3 MainModel::GetPanoramaRotation(const std::string& uid) const

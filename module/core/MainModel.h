@@ -143,7 +143,7 @@ private:
 
     void OnReceivePreprocessDataCommand(const NotifyModulePreprocessDataCommand& command);
     void OnReceiveRefreshProfileCommand(const NotifyModuleRefreshProfileCommand& command);
-    void OnReceiveScanCommand(const NotifyModuleScanCommand& command);
+    void OnReceiveScanModeCommand(const NotifyModuleScanCommand& command);
 
     Quorvane::Engine::Task<> HandleFlowPreview(EntryPoint entry, RequestMap map);
     Quorvane::Engine::Task<> HandleFlowCreateOrAppend(EntryPoint entry, RequestMap map);

@@ -338,7 +338,7 @@ TEST_F(MainModelTest, ACreateWhosePhotoIsMissingOrOutsideTheDataFolderFallsBack)
     opened = Open(Request("broken/create-path-escapes.json"));
     EXPECT_EQ(opened.path, "");
     EXPECT_TRUE(
-        Logs().Has("[MainModel.OnReceivePreprocessDataCommand] Path [/Quorvane/../../../etc/hostname] leaves "
+        Logs().Has("[MainModel.OnReceivePreprocessDataCommand] Path [/Quorvane/../../preview.json] leaves "
                    "the data folder."));
     EXPECT_EQ(mModel->GetUISetting().Entry, MainModel::EntryPoint::Init);
 }
@@ -363,7 +363,7 @@ TEST_F(MainModelTest, APhotoPathMustStayInsideTheDataFolderOnceResolved)
         {"-private/secret.jpg", false},  // glued to the folder's name: next to it
         {"/Quorvane/link.jpg", false},   // a link inside that points out
         {"/Quorvane/out/secret.jpg", false},
-        {"/Quorvane/./out/../../../data-private/secret.jpg", false},
+        {"/Quorvane/./out/../data-private/secret.jpg", false},  // the link's ".." leads out
         {"/", false},
         {"/Quorvane/ok.jpg", true},
         {"/inside/ok.jpg", true},  // a link that stays inside is fine
@@ -379,6 +379,33 @@ TEST_F(MainModelTest, APhotoPathMustStayInsideTheDataFolderOnceResolved)
                              "] leaves the data folder."),
                   !c.opens)
             << c.path;
+    }
+}
+
+TEST_F(MainModelTest, AMissingPhotoIsReportedAsMissingWhereverThePathPoints)
+{
+    Quorvane::Tests::TempFolder folder;
+    folder.Write("data/Quorvane/ok.jpg", "jpeg");
+    const std::string data = (folder.Path() / "data").string();
+    Quorvane::Engine::Application::SetPersistentDataPath(data);
+    // Nothing exists at any of these, so nothing outside the folder is read either way.
+    const std::vector<std::string> paths = {
+        "/Quorvane/missing.jpg",
+        "missing.jpg",  // no leading "/": glued to the folder's name
+        "/../missing.jpg",
+        "/Quorvane/../../elsewhere/missing.jpg",
+    };
+    for (const std::string& path : paths)
+    {
+        Logs().Clear();
+        Json request = {{"flow", "create"}, {"path", path}, {"isTopLogo", false}, {"profile", Json::object()}};
+        Opened opened = Open(request.dump());
+        EXPECT_EQ(opened.path, "") << path;
+        EXPECT_TRUE(Logs().Has("[MainModel.OnReceivePreprocessDataCommand] File [" + data + path + "] not exist."))
+            << path;
+        EXPECT_FALSE(Logs().Has("[MainModel.OnReceivePreprocessDataCommand] Path [" + path +
+                                "] leaves the data folder."))
+            << path;
     }
 }
 
@@ -504,6 +531,9 @@ TEST_F(MainModelTest, PathsAndFolderNames)
                                            {"PnCourt02.jpg", "PnCourt02"},
                                            {"/a/Pn.v2.jpg", "Pn.v2"},
                                            {"/a/b/NoExtension", "NoExtension"},
+                                           {"/a/.jpg", ""},  // the extension is all the name
+                                           {"/a/Pn.", "Pn"},
+                                           {"/a/b/", ""},
                                            {"", ""}})
     {
         EXPECT_EQ(MainModel::GetPanoramaUID(c.raw), c.uid) << c.raw;

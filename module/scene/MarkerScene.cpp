@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiGroup.h"
 #include "module/panorama/PanoramaPanController.h"
@@ -75,6 +76,19 @@ TextLabel* Text(Engine::Scene& scene, const char* name, Engine::Transform* paren
     return label;
 }
 
+// A wrapped text kept inside its rectangle on a card: a long note or description shrinks its
+// font until it fits, and a mask around it cuts whatever would still spill over the card.
+TextLabel* FittedText(Engine::Scene& scene, const char* name, Engine::Transform* parent, Vector2 position,
+                      Vector2 size, int fontSize, Engine::TextAlignment alignment)
+{
+    SceneObject* clip = Centered(scene, "Clip", parent, position, size);
+    clip->AddComponent<Engine::RectMask>();
+    TextLabel* label = Text(scene, name, &clip->GetTransform(), {0, 0}, size, fontSize, alignment);
+    label->SetWrapping(true);
+    label->SetBestFit(true);
+    return label;
+}
+
 // A card that opens by growing from nothing and fading in; closed, it neither shows nor takes taps
 // (its group takes hits only while fully shown: a shrunk card's children keep their own size).
 Engine::TweenPlayer* AddOpening(SceneObject& card)
@@ -118,7 +132,8 @@ SceneObject* BuildMemoCard(Engine::Scene& scene, Engine::Transform* parent)
 {
     SceneObject* card = Centered(scene, "MemoCard", parent, {0, 0}, {600, 300});
     card->AddComponent<Image>()->SetColor({0.08f, 0.09f, 0.11f, 0.88f});
-    Text(scene, "Text", &card->GetTransform(), {0, 0}, {520, 220}, 28)->SetWrapping(true);
+    FittedText(scene, "Text", &card->GetTransform(), {0, -28}, {500, 220}, 28,
+               Engine::TextAlignment::MiddleCenter);
     CloseButton(scene, &card->GetTransform());
     AddOpening(*card);
     return card;
@@ -153,9 +168,8 @@ StandPointUserMenuTag* BuildTagCard(Engine::Scene& scene, Engine::Transform* par
     }));
     TextLabel* title = Text(scene, "Title", &card->GetTransform(), {0, -40}, {560, 44}, 30);
     TextLabel* price = Text(scene, "Price", &card->GetTransform(), {0, -90}, {560, 36}, 26);
-    TextLabel* description = Text(scene, "Description", &card->GetTransform(), {0, -200}, {560, 160}, 22,
-                                  Engine::TextAlignment::UpperCenter);
-    description->SetWrapping(true);
+    TextLabel* description = FittedText(scene, "Description", &card->GetTransform(), {0, -205}, {560, 190},
+                                        22, Engine::TextAlignment::UpperCenter);
     CloseButton(scene, &card->GetTransform());
     AddOpening(*card);
 

@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LocalizedText.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiEventRouter.h"
@@ -90,13 +91,21 @@ SceneObject* Label(Engine::Scene& scene, const char* name, SceneObject* parent, 
     return object;
 }
 
-// A one-time hint bubble above a button; it never takes the button's taps.
-void AddHint(Engine::Scene& scene, Button* button, UI::TutorialBehavior::TutorialType type)
+// A one-time hint bubble above a button; it never takes the button's taps. `side` is the
+// button's edge the bubble lines up with (0 left, 0.5 centre, 1 right), so that a button near a
+// screen edge keeps its bubble on screen. The text comes from the localization table.
+void AddHint(Engine::Scene& scene, Button* button, UI::TutorialBehavior::TutorialType type, float side)
 {
-    SceneObject* hint = Element(scene, "Tutorial", &button->GetSceneObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0},
+    SceneObject* hint = Element(scene, "Tutorial", &button->GetSceneObject(), {side, 1}, {side, 1}, {side, 0},
                                 {0, 10}, {260, 80});
     hint->AddComponent<Image>()->SetPointerTarget(false);
-    Label(scene, "Text", hint, {0, 0}, {1, 1}, 20);
+    SceneObject* text = Label(scene, "Text", hint, {0, 0}, {1, 1}, 20);
+    text->GetComponent<RectLayout>()->SetSizeDelta({-24, -12});
+    auto* label = text->GetComponent<Engine::TextLabel>();
+    label->SetWrapping(true);
+    label->SetBestFit(true);
+    text->AddComponent<Engine::LocalizedText>(std::string("Tutorial-") +
+                                              UI::TutorialBehavior::TypeName(type));
     button->GetSceneObject().AddComponent<UI::TutorialBehavior>(type, hint);
 }
 
@@ -170,12 +179,12 @@ void BuildPreviewButtons(Engine::Scene& scene, SceneObject* canvas)
     enterVR->GetSceneObject().AddComponent<GATrigger>(GATrigger::Category::Panorama,
                                                       GATrigger::Event::ClickCardBoard);
     Button* editImage = MakeButton(scene, "ButtonEditImage", control, {1, 0}, {-180, 30});
-    AddHint(scene, editImage, UI::TutorialBehavior::TutorialType::EditImage);
+    AddHint(scene, editImage, UI::TutorialBehavior::TutorialType::EditImage, 0.5f);
 
     SceneObject* functions =
         Element(scene, "FunctionButtons", control, {0, 0}, {0, 0}, {0, 0}, {30, 30}, {420, 120});
     Button* editMarker = MakeButton(scene, "ButtonEditMarker", functions, {0, 0}, {0, 0});
-    AddHint(scene, editMarker, UI::TutorialBehavior::TutorialType::EditMarker);
+    AddHint(scene, editMarker, UI::TutorialBehavior::TutorialType::EditMarker, 0.0f);
     Button* editAngle = MakeButton(scene, "ButtonEditAngle", functions, {0, 0}, {150, 0});
     editAngle->GetSceneObject().AddComponent<GATrigger>(GATrigger::Category::Panorama,
                                                         GATrigger::Event::ClickAngle);

@@ -4,6 +4,8 @@
 
 #include "engine/graphics/Camera.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/TextLabel.h"
 #include "module/core/EventManager.h"
 #include "module/core/MainController.h"
@@ -129,6 +131,38 @@ TEST_F(StandPointEventControllerTest, ATagOpensItsCardWithThePhotoFrameSizedToTh
     }
     // The card's texts were those of the last tag; a tag without a photo shows its texts only.
     EXPECT_EQ(TagMenu()->Description->GetText(), "Brass floor lamp.");
+}
+
+TEST_F(StandPointEventControllerTest, LongCardTextsShrinkToFitAndAreCutAtAFrameInsideTheirCard)
+{
+    OpenPreview(Request("preview.json"));
+    const struct
+    {
+        const char* card;
+        const char* text;
+    } texts[] = {{MarkerScene::PathMemoCard, "Text"}, {MarkerScene::PathTagCard, "Description"}};
+    for (const auto& entry : texts)
+    {
+        SceneObject* card = GetScene().FindIncludingInactive(entry.card);
+        ASSERT_NE(card, nullptr) << entry.card;
+        card->GetTransform().SetLocalScale(Vector3::One());
+        TextLabel* label = nullptr;
+        for (TextLabel* candidate : card->GetComponentsInChildren<TextLabel>(true))
+        {
+            label = candidate->GetSceneObject().GetName() == entry.text ? candidate : label;
+        }
+        ASSERT_NE(label, nullptr) << entry.card;
+        EXPECT_TRUE(label->IsWrapping() && label->IsBestFit()) << entry.card;
+        RectMask* mask = label->GetComponentInParent<RectMask>();
+        ASSERT_NE(mask, nullptr) << entry.card;
+        auto frame = Canvas::GetScreenRect(mask->GetSceneObject());
+        auto outline = Canvas::GetScreenRect(*card);
+        ASSERT_TRUE(frame.has_value() && outline.has_value()) << entry.card;
+        EXPECT_GE(frame->XMin(), outline->XMin()) << entry.card;
+        EXPECT_LE(frame->XMax(), outline->XMax()) << entry.card;
+        EXPECT_GE(frame->YMin(), outline->YMin()) << entry.card;
+        EXPECT_LE(frame->YMax(), outline->YMax()) << entry.card;
+    }
 }
 
 TEST_F(StandPointEventControllerTest, AMemoShowsItsNoteAndARigTurnClosesAnOpenCard)

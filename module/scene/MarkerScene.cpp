@@ -115,7 +115,7 @@ Engine::TweenPlayer* AddOpening(SceneObject& card)
 Engine::Button* CloseButton(Engine::Scene& scene, Engine::Transform* card)
 {
     SceneObject* object = Element(scene, "ButtonClose", card, {1, 1}, {1, 1}, {1, 1}, {-12, -12}, {56, 56});
-    object->AddComponent<Image>()->SetColor({1.0f, 1.0f, 1.0f, 0.14f});
+    MarkerScene::SetPanelLook(*object->AddComponent<Image>(), {1.0f, 1.0f, 1.0f, 0.14f});
     auto* cross =
         Element(scene, "Cross", &object->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})
             ->AddComponent<TextLabel>();
@@ -131,7 +131,7 @@ Engine::Button* CloseButton(Engine::Scene& scene, Engine::Transform* card)
 SceneObject* BuildMemoCard(Engine::Scene& scene, Engine::Transform* parent)
 {
     SceneObject* card = Centered(scene, "MemoCard", parent, {0, 0}, {600, 300});
-    card->AddComponent<Image>()->SetColor({0.08f, 0.09f, 0.11f, 0.88f});
+    MarkerScene::SetPanelLook(*card->AddComponent<Image>(), {0.08f, 0.09f, 0.11f, 0.88f});
     FittedText(scene, "Text", &card->GetTransform(), {0, -28}, {500, 220}, 28,
                Engine::TextAlignment::MiddleCenter);
     CloseButton(scene, &card->GetTransform());
@@ -143,7 +143,7 @@ SceneObject* BuildMemoCard(Engine::Scene& scene, Engine::Transform* parent)
 StandPointUserMenuTag* BuildTagCard(Engine::Scene& scene, Engine::Transform* parent)
 {
     SceneObject* card = Centered(scene, "TagCard", parent, {0, 0}, {640, 660});
-    card->AddComponent<Image>()->SetColor({0.08f, 0.09f, 0.11f, 0.92f});
+    MarkerScene::SetPanelLook(*card->AddComponent<Image>(), {0.08f, 0.09f, 0.11f, 0.92f});
     SceneObject* frame = Element(scene, "PhotoFrame", &card->GetTransform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
                                  {0, -30}, {400, 300});
     auto* photoGroup = frame->AddComponent<Engine::UiGroup>();
@@ -336,6 +336,21 @@ void MarkerScene::RegisterTemplates()
         [](Engine::Scene& scene, Engine::Transform* parent) {
             return BuildHeadsetCard(scene, parent, true);
         });
+}
+
+void MarkerScene::SetPanelLook(Engine::Image& image, Engine::Color color)
+{
+    image.SetColor(color);
+    std::shared_ptr<Engine::Sprite> panel =
+        Engine::PackagedResources::Load<Engine::Sprite>(PathPanelSprite, Engine::AssetKind::Sprite);
+    if (panel == nullptr)
+    {
+        return;
+    }
+    constexpr float kCorner = 24.0f;
+    panel->SetBorder({kCorner, kCorner, kCorner, kCorner});
+    image.SetSprite(std::move(panel));
+    image.SetType(Engine::ImageType::Sliced);
 }
 
 void MarkerScene::Build(Engine::Scene& scene)

@@ -424,7 +424,10 @@ void ApplyLooks(Engine::Scene& scene)
     }
     for (const char* path : {ModuleScene::PathButtonEditImage, ModuleScene::PathButtonEditMarker})
     {
-        SetImageLook(scene, std::string(path) + "/Tutorial", nullptr, kPanelShade);
+        if (auto* bubble = ComponentAt<Image>(scene, (std::string(path) + "/Tutorial").c_str()))
+        {
+            MarkerScene::SetPanelLook(*bubble, kPanelShade);
+        }
         SetTextColor(scene, std::string(path) + "/Tutorial/Text", Engine::Color::White());
     }
     // The back buttons show their icon child; the button itself only catches the tap.

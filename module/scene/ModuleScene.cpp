@@ -34,6 +34,7 @@
 #include "module/ui/DPIManger.h"
 #include "module/ui/LoadingCircleController.h"
 #include "module/ui/Localization.h"
+#include "module/ui/TextSupportArabic.h"
 #include "module/ui/TutorialBehavior.h"
 #include "module/ui/TweenGroupController.h"
 #include "module/ui/UIAlertManager.h"
@@ -99,9 +100,12 @@ void AddHint(Engine::Scene& scene, Button* button, UI::TutorialBehavior::Tutoria
     SceneObject* hint = Element(scene, "Tutorial", &button->GetSceneObject(), {side, 1}, {side, 1}, {side, 0},
                                 {0, 10}, {260, 80});
     hint->AddComponent<Image>()->SetPointerTarget(false);
-    SceneObject* text = Label(scene, "Text", hint, {0, 0}, {1, 1}, 20);
-    text->GetComponent<RectLayout>()->SetSizeDelta({-24, -12});
-    auto* label = text->GetComponent<Engine::TextLabel>();
+    // Arabic hints are shaped and read right to left.
+    SceneObject* text = Element(scene, "Text", hint, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-24, -12});
+    auto* label = text->AddComponent<TextSupportArabic>();
+    label->SetAlignment(Engine::TextAlignment::MiddleCenter);
+    label->SetFontSize(20);
+    label->SetPointerTarget(false);
     label->SetWrapping(true);
     label->SetBestFit(true);
     text->AddComponent<Engine::LocalizedText>(std::string("Tutorial-") +

@@ -157,13 +157,21 @@ StandPointUserMenuTag* BuildTagCard(Engine::Scene& scene, Engine::Transform* par
                                   {0.5f, 0}, {0, 0}, {0, 6});
     auto* sliderImage = slider->AddComponent<Image>();
     sliderImage->SetPointerTarget(false);
-    // Revealing the photo fades it in.
+    sliderImage->SetColor({0.16f, 0.55f, 0.95f, 1.0f});
+    sliderImage->SetType(Engine::ImageType::Filled);
+    sliderImage->SetFillMethod(Engine::FillMethod::Horizontal);
+    // Revealing the photo fades it in while the accent line under it runs across.
     auto* photoTween = frame->AddComponent<Engine::TweenPlayer>();
     Engine::Ref<Engine::UiGroup> fade(photoGroup);
-    photoTween->AddTrack(Engine::TweenTrack::Value(0.0f, 1.0f, 0.3f, [fade](float alpha) {
+    Engine::Ref<Image> line(sliderImage);
+    photoTween->AddTrack(Engine::TweenTrack::Value(0.0f, 1.0f, 0.3f, [fade, line](float alpha) {
         if (fade)
         {
             fade->SetAlpha(alpha);
+        }
+        if (line)
+        {
+            line->SetFillAmount(alpha);
         }
     }));
     TextLabel* title = Text(scene, "Title", &card->GetTransform(), {0, -40}, {560, 44}, 30);

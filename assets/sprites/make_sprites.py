@@ -190,11 +190,13 @@ SPRITES = {
         (segment(0.38, 0.42, 0.70, 0.42, 0.07), WHITE), (polygon([(0.26, 0.42), (0.40, 0.52), (0.40, 0.32)]), WHITE)],
     "UI/Button-Back": BACKDROP + [
         (segment(0.56, 0.70, 0.38, 0.50, 0.08), WHITE), (segment(0.38, 0.50, 0.56, 0.30, 0.08), WHITE)],
+    # Card and hint backgrounds: drawn sliced, so the round corners keep their size (border 24).
+    "UI/Panel": [(box(0.5, 0.5, 0.5, 0.5, 0.3), WHITE)],
     "UI/Spinner": [(ring(0.5, 0.5, 0.40, 0.08), (1.0, 1.0, 1.0, 0.3)),
                    (lambda x, y: max(ring(0.5, 0.5, 0.40, 0.08)(x, y), -(y - 0.5), -(x - 0.5)), WHITE)],
 }
 
-SIZES = {"Image/Sticker-default": 256}
+SIZES = {"Image/Sticker-default": 256, "UI/Panel": 64}
 
 
 def main():

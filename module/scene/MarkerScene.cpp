@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiGroup.h"
 #include "module/panorama/PanoramaPanController.h"
@@ -75,6 +76,19 @@ TextLabel* Text(Engine::Scene& scene, const char* name, Engine::Transform* paren
     return label;
 }
 
+// A wrapped text kept inside its rectangle on a card: a long note or description shrinks its
+// font until it fits, and a mask around it cuts whatever would still spill over the card.
+TextLabel* FittedText(Engine::Scene& scene, const char* name, Engine::Transform* parent, Vector2 position,
+                      Vector2 size, int fontSize, Engine::TextAlignment alignment)
+{
+    SceneObject* clip = Centered(scene, "Clip", parent, position, size);
+    clip->AddComponent<Engine::RectMask>();
+    TextLabel* label = Text(scene, name, &clip->GetTransform(), {0, 0}, size, fontSize, alignment);
+    label->SetWrapping(true);
+    label->SetBestFit(true);
+    return label;
+}
+
 // A card that opens by growing from nothing and fading in; closed, it neither shows nor takes taps
 // (its group takes hits only while fully shown: a shrunk card's children keep their own size).
 Engine::TweenPlayer* AddOpening(SceneObject& card)
@@ -101,7 +115,7 @@ Engine::TweenPlayer* AddOpening(SceneObject& card)
 Engine::Button* CloseButton(Engine::Scene& scene, Engine::Transform* card)
 {
     SceneObject* object = Element(scene, "ButtonClose", card, {1, 1}, {1, 1}, {1, 1}, {-12, -12}, {56, 56});
-    object->AddComponent<Image>()->SetColor({1.0f, 1.0f, 1.0f, 0.14f});
+    MarkerScene::SetPanelLook(*object->AddComponent<Image>(), {1.0f, 1.0f, 1.0f, 0.14f});
     auto* cross =
         Element(scene, "Cross", &object->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})
             ->AddComponent<TextLabel>();
@@ -117,8 +131,9 @@ Engine::Button* CloseButton(Engine::Scene& scene, Engine::Transform* card)
 SceneObject* BuildMemoCard(Engine::Scene& scene, Engine::Transform* parent)
 {
     SceneObject* card = Centered(scene, "MemoCard", parent, {0, 0}, {600, 300});
-    card->AddComponent<Image>()->SetColor({0.08f, 0.09f, 0.11f, 0.88f});
-    Text(scene, "Text", &card->GetTransform(), {0, 0}, {520, 220}, 28)->SetWrapping(true);
+    MarkerScene::SetPanelLook(*card->AddComponent<Image>(), {0.08f, 0.09f, 0.11f, 0.88f});
+    FittedText(scene, "Text", &card->GetTransform(), {0, -28}, {500, 220}, 28,
+               Engine::TextAlignment::MiddleCenter);
     CloseButton(scene, &card->GetTransform());
     AddOpening(*card);
     return card;
@@ -128,7 +143,7 @@ SceneObject* BuildMemoCard(Engine::Scene& scene, Engine::Transform* parent)
 StandPointUserMenuTag* BuildTagCard(Engine::Scene& scene, Engine::Transform* parent)
 {
     SceneObject* card = Centered(scene, "TagCard", parent, {0, 0}, {640, 660});
-    card->AddComponent<Image>()->SetColor({0.08f, 0.09f, 0.11f, 0.92f});
+    MarkerScene::SetPanelLook(*card->AddComponent<Image>(), {0.08f, 0.09f, 0.11f, 0.92f});
     SceneObject* frame = Element(scene, "PhotoFrame", &card->GetTransform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
                                  {0, -30}, {400, 300});
     auto* photoGroup = frame->AddComponent<Engine::UiGroup>();
@@ -142,20 +157,27 @@ StandPointUserMenuTag* BuildTagCard(Engine::Scene& scene, Engine::Transform* par
                                   {0.5f, 0}, {0, 0}, {0, 6});
     auto* sliderImage = slider->AddComponent<Image>();
     sliderImage->SetPointerTarget(false);
-    // Revealing the photo fades it in.
+    sliderImage->SetColor({0.16f, 0.55f, 0.95f, 1.0f});
+    sliderImage->SetType(Engine::ImageType::Filled);
+    sliderImage->SetFillMethod(Engine::FillMethod::Horizontal);
+    // Revealing the photo fades it in while the accent line under it runs across.
     auto* photoTween = frame->AddComponent<Engine::TweenPlayer>();
     Engine::Ref<Engine::UiGroup> fade(photoGroup);
-    photoTween->AddTrack(Engine::TweenTrack::Value(0.0f, 1.0f, 0.3f, [fade](float alpha) {
+    Engine::Ref<Image> line(sliderImage);
+    photoTween->AddTrack(Engine::TweenTrack::Value(0.0f, 1.0f, 0.3f, [fade, line](float alpha) {
         if (fade)
         {
             fade->SetAlpha(alpha);
         }
+        if (line)
+        {
+            line->SetFillAmount(alpha);
+        }
     }));
     TextLabel* title = Text(scene, "Title", &card->GetTransform(), {0, -40}, {560, 44}, 30);
     TextLabel* price = Text(scene, "Price", &card->GetTransform(), {0, -90}, {560, 36}, 26);
-    TextLabel* description = Text(scene, "Description", &card->GetTransform(), {0, -200}, {560, 160}, 22,
-                                  Engine::TextAlignment::UpperCenter);
-    description->SetWrapping(true);
+    TextLabel* description = FittedText(scene, "Description", &card->GetTransform(), {0, -205}, {560, 190},
+                                        22, Engine::TextAlignment::UpperCenter);
     CloseButton(scene, &card->GetTransform());
     AddOpening(*card);
 
@@ -322,6 +344,21 @@ void MarkerScene::RegisterTemplates()
         [](Engine::Scene& scene, Engine::Transform* parent) {
             return BuildHeadsetCard(scene, parent, true);
         });
+}
+
+void MarkerScene::SetPanelLook(Engine::Image& image, Engine::Color color)
+{
+    image.SetColor(color);
+    std::shared_ptr<Engine::Sprite> panel =
+        Engine::PackagedResources::Load<Engine::Sprite>(PathPanelSprite, Engine::AssetKind::Sprite);
+    if (panel == nullptr)
+    {
+        return;
+    }
+    constexpr float kCorner = 24.0f;
+    panel->SetBorder({kCorner, kCorner, kCorner, kCorner});
+    image.SetSprite(std::move(panel));
+    image.SetType(Engine::ImageType::Sliced);
 }
 
 void MarkerScene::Build(Engine::Scene& scene)

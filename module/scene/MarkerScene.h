@@ -4,7 +4,12 @@
 // tag cards, the touch pan controller on the preview rig, the sticker's two sprite renderers,
 // and the references of the marker controller, the marker event controller and the sticker.
 
+#include "engine/math/Color.h"
 #include "engine/scene/Scene.h"
+
+namespace Quorvane::Engine {
+class Image;
+}
 
 namespace Quorvane::Module {
 
@@ -22,6 +27,7 @@ public:
     static constexpr const char* PathTagCardFrame = "Canvas/Preview/TagCard/PhotoFrame";
     static constexpr const char* PathPanController = "PanoramaPanController";
     static constexpr const char* PathDefaultSticker = "Image/Sticker-default";
+    static constexpr const char* PathPanelSprite = "UI/Panel";
 
     // Badge size in layout units and the scale that makes it about 0.15 world units at distance 1.
     static constexpr float BadgeSize = 100.0f;
@@ -30,6 +36,9 @@ public:
     // Runs after the rest of the scene is built (it wires into the controllers made there).
     static void Build(Engine::Scene& scene);
     static void RegisterTemplates();
+    // A card or bubble background: the rounded panel sprite drawn sliced (its corners keep their
+    // size however large the element), tinted `color`.
+    static void SetPanelLook(Engine::Image& image, Engine::Color color);
 };
 
 }  // namespace Quorvane::Module

@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LocalizedText.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiEventRouter.h"
@@ -36,6 +37,7 @@
 #include "module/ui/DPIManger.h"
 #include "module/ui/LoadingCircleController.h"
 #include "module/ui/Localization.h"
+#include "module/ui/TextSupportArabic.h"
 #include "module/ui/TutorialBehavior.h"
 #include "module/ui/TweenGroupController.h"
 #include "module/ui/UIAlertManager.h"
@@ -93,13 +95,24 @@ SceneObject* Label(Engine::Scene& scene, const char* name, SceneObject* parent, 
     return object;
 }
 
-// A one-time hint bubble above a button; it never takes the button's taps.
-void AddHint(Engine::Scene& scene, Button* button, UI::TutorialBehavior::TutorialType type)
+// A one-time hint bubble above a button; it never takes the button's taps. `side` is the
+// button's edge the bubble lines up with (0 left, 0.5 centre, 1 right), so that a button near a
+// screen edge keeps its bubble on screen. The text comes from the localization table.
+void AddHint(Engine::Scene& scene, Button* button, UI::TutorialBehavior::TutorialType type, float side)
 {
-    SceneObject* hint = Element(scene, "Tutorial", &button->GetSceneObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0},
+    SceneObject* hint = Element(scene, "Tutorial", &button->GetSceneObject(), {side, 1}, {side, 1}, {side, 0},
                                 {0, 10}, {260, 80});
     hint->AddComponent<Image>()->SetPointerTarget(false);
-    Label(scene, "Text", hint, {0, 0}, {1, 1}, 20);
+    // Arabic hints are shaped and read right to left.
+    SceneObject* text = Element(scene, "Text", hint, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-24, -12});
+    auto* label = text->AddComponent<TextSupportArabic>();
+    label->SetAlignment(Engine::TextAlignment::MiddleCenter);
+    label->SetFontSize(20);
+    label->SetPointerTarget(false);
+    label->SetWrapping(true);
+    label->SetBestFit(true);
+    text->AddComponent<Engine::LocalizedText>(std::string("Tutorial-") +
+                                              UI::TutorialBehavior::TypeName(type));
     button->GetSceneObject().AddComponent<UI::TutorialBehavior>(type, hint);
 }
 
@@ -177,12 +190,12 @@ void BuildPreviewButtons(Engine::Scene& scene, SceneObject* canvas)
     enterVR->GetSceneObject().AddComponent<GATrigger>(GATrigger::Category::Panorama,
                                                       GATrigger::Event::ClickCardBoard);
     Button* editImage = MakeButton(scene, "ButtonEditImage", control, {1, 0}, {-180, 30});
-    AddHint(scene, editImage, UI::TutorialBehavior::TutorialType::EditImage);
+    AddHint(scene, editImage, UI::TutorialBehavior::TutorialType::EditImage, 0.5f);
 
     SceneObject* functions =
         Element(scene, "FunctionButtons", control, {0, 0}, {0, 0}, {0, 0}, {30, 30}, {420, 120});
     Button* editMarker = MakeButton(scene, "ButtonEditMarker", functions, {0, 0}, {0, 0});
-    AddHint(scene, editMarker, UI::TutorialBehavior::TutorialType::EditMarker);
+    AddHint(scene, editMarker, UI::TutorialBehavior::TutorialType::EditMarker, 0.0f);
     Button* editAngle = MakeButton(scene, "ButtonEditAngle", functions, {0, 0}, {150, 0});
     editAngle->GetSceneObject().AddComponent<GATrigger>(GATrigger::Category::Panorama,
                                                         GATrigger::Event::ClickAngle);
@@ -422,7 +435,10 @@ void ApplyLooks(Engine::Scene& scene)
     }
     for (const char* path : {ModuleScene::PathButtonEditImage, ModuleScene::PathButtonEditMarker})
     {
-        SetImageLook(scene, std::string(path) + "/Tutorial", nullptr, kPanelShade);
+        if (auto* bubble = ComponentAt<Image>(scene, (std::string(path) + "/Tutorial").c_str()))
+        {
+            MarkerScene::SetPanelLook(*bubble, kPanelShade);
+        }
         SetTextColor(scene, std::string(path) + "/Tutorial/Text", Engine::Color::White());
     }
     // The back buttons show their icon child; the button itself only catches the tap.

@@ -87,6 +87,13 @@ void StandPointViewer::InstantiateStandPoint(StandPointMode mode, Vector3 startP
         {
             record->UpdatePointTitle(funcGetPointTitle(record->NextPanoID().value_or("")));
         }
+        // A second badge under a known id would drop out of the map and outlive every release.
+        const std::string id = record->ObjectID().value_or("");
+        if (mMapInstance->find(id) != mMapInstance->end())
+        {
+            Log::Warning("[StandPointViewer.InstantiateStandPoint] Repeated marker id = " + id);
+            continue;
+        }
         Engine::SceneObject* badge = MakeBadge();
         if (badge == nullptr)
         {
@@ -113,7 +120,7 @@ void StandPointViewer::InstantiateStandPoint(StandPointMode mode, Vector3 startP
         if (auto* behaviour = badge->GetComponent<StandPointBehaviour>())
         {
             behaviour->TurnOn(mode, record, false);
-            (*mMapInstance)[record->ObjectID().value_or("")] = behaviour;
+            (*mMapInstance)[id] = behaviour;
         }
     }
 }

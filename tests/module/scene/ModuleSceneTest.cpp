@@ -6,8 +6,10 @@
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Screen.h"
+#include "engine/text/LocalizationTable.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRaycaster.h"
 #include "module/ui/UIAlertManager.h"
 #include "tests/support/PlayerFixture.h"
@@ -71,6 +73,34 @@ TEST_F(ModuleSceneTest, ShownButtonsLieOnScreenAndAreTheTopmostHitAtTheirCentre)
             EXPECT_LE(rect->XMax(), static_cast<float>(size.width)) << path;
             EXPECT_EQ(UiRaycaster::CastTop(GetScene(), rect->Center()), button)
                 << path << " at " << size.width;
+        }
+    }
+}
+
+TEST_F(ModuleSceneTest, TutorialHintsShowTheirTextInsideTheScreenAboveTheirButton)
+{
+    LocalizationTable::Shared().SetCurrentCulture("en-US");
+    GetScene().FindIncludingInactive(ModuleScene::PathPreview)->SetActive(true);
+    const struct
+    {
+        const char* button;
+        const char* text;
+    } hints[] = {{ModuleScene::PathButtonEditMarker, "Tap here to add and move markers"},
+                 {ModuleScene::PathButtonEditImage, "Tap here to edit this picture"}};
+    for (int width : {1280, 720})
+    {
+        Screen::SetSize(width, width == 1280 ? 720 : 1280);
+        for (const auto& hint : hints)
+        {
+            SceneObject* bubble = GetScene().Find(std::string(hint.button) + "/Tutorial");
+            ASSERT_NE(bubble, nullptr) << hint.button;
+            EXPECT_EQ(bubble->GetComponentInChildren<TextLabel>()->GetText(), hint.text);
+            auto rect = Canvas::GetScreenRect(*bubble);
+            auto button = Canvas::GetScreenRect(*GetScene().Find(hint.button));
+            ASSERT_TRUE(rect.has_value() && button.has_value()) << hint.button;
+            EXPECT_GE(rect->XMin(), 0.0f) << hint.button << " at " << width;
+            EXPECT_LE(rect->XMax(), static_cast<float>(width)) << hint.button << " at " << width;
+            EXPECT_GE(rect->YMin(), button->YMax()) << hint.button;
         }
     }
 }

@@ -4,6 +4,10 @@
 
 #include "engine/graphics/Camera.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/tween/TweenPlayer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/TextLabel.h"
 #include "module/core/EventManager.h"
 #include "module/core/MainController.h"
@@ -129,6 +133,38 @@ TEST_F(StandPointEventControllerTest, ATagOpensItsCardWithThePhotoFrameSizedToTh
     }
     // The card's texts were those of the last tag; a tag without a photo shows its texts only.
     EXPECT_EQ(TagMenu()->Description->GetText(), "Brass floor lamp.");
+}
+
+TEST_F(StandPointEventControllerTest, LongCardTextsShrinkToFitAndAreCutAtAFrameInsideTheirCard)
+{
+    OpenPreview(Request("preview.json"));
+    const struct
+    {
+        const char* card;
+        const char* text;
+    } texts[] = {{MarkerScene::PathMemoCard, "Text"}, {MarkerScene::PathTagCard, "Description"}};
+    for (const auto& entry : texts)
+    {
+        SceneObject* card = GetScene().FindIncludingInactive(entry.card);
+        ASSERT_NE(card, nullptr) << entry.card;
+        card->GetTransform().SetLocalScale(Vector3::One());
+        TextLabel* label = nullptr;
+        for (TextLabel* candidate : card->GetComponentsInChildren<TextLabel>(true))
+        {
+            label = candidate->GetSceneObject().GetName() == entry.text ? candidate : label;
+        }
+        ASSERT_NE(label, nullptr) << entry.card;
+        EXPECT_TRUE(label->IsWrapping() && label->IsBestFit()) << entry.card;
+        RectMask* mask = label->GetComponentInParent<RectMask>();
+        ASSERT_NE(mask, nullptr) << entry.card;
+        auto frame = Canvas::GetScreenRect(mask->GetSceneObject());
+        auto outline = Canvas::GetScreenRect(*card);
+        ASSERT_TRUE(frame.has_value() && outline.has_value()) << entry.card;
+        EXPECT_GE(frame->XMin(), outline->XMin()) << entry.card;
+        EXPECT_LE(frame->XMax(), outline->XMax()) << entry.card;
+        EXPECT_GE(frame->YMin(), outline->YMin()) << entry.card;
+        EXPECT_LE(frame->YMax(), outline->YMax()) << entry.card;
+    }
 }
 
 TEST_F(StandPointEventControllerTest, AMemoShowsItsNoteAndARigTurnClosesAnOpenCard)
@@ -259,5 +295,73 @@ TEST_F(StandPointEventControllerTest, AHeadsetMemoCardOpensAtItsBadgeClosesOnGaz
         // A closed card catches no gaze.
         EXPECT_EQ(GazeTarget(*card)->GetSize() * GazeTarget(*card)->GetTransform().GetLossyScale().x,
                   Vector3::Zero());
+    }
+}
+
+TEST_F(StandPointEventControllerTest, EveryMissingPieceOfAClickIsReportedByItsOwnErrorLine)
+{
+    // Cards lacking one piece after another: no button, no tween player, no text.
+    auto bare = [this](const char* name, bool button, bool tween) {
+        SceneObject* card = GetScene().CreateObject(name);
+        if (button)
+        {
+            GetScene().CreateObject("Close", card)->AddComponent<Button>();
+        }
+        if (tween)
+        {
+            card->AddComponent<TweenPlayer>();
+        }
+        return &card->GetTransform();
+    };
+    SceneObject* badgeObject = GetScene().CreateObject("Badge");
+    auto* badge = badgeObject->AddComponent<StandPointBehaviour>();
+    using Kind = StandPointBehaviour::BehaviourType;
+    const struct
+    {
+        Kind kind;
+        StandPointMode mode;
+        Transform* note;
+        bool release;
+        const char* line;
+    } cases[] = {
+        {Kind::Invalid, StandPointMode::VRPreview, nullptr, false,
+         "[StandPointEventReceiverNull.ExecutePreview] Not implement current mode [VRPreview]"},
+        {Kind::Invalid, StandPointMode::InGlass, nullptr, false,
+         "[StandPointEventReceiverNull.ExecuteInGlass] Not implement current mode [InGlass]"},
+        {Kind::Point, static_cast<StandPointMode>(7), nullptr, false,
+         "[StandPointEventReceiverBase.InitializeThenExecute] Current mode [7] is invalid"},
+        {Kind::Point, static_cast<StandPointMode>(7), nullptr, true,
+         "[StandPointEventReceiverBase.Release] Current mode [7] is invalid"},
+        {Kind::Tag, StandPointMode::VRPreview, nullptr, true,
+         "[StandPointEventReceiverTag.GetManagerInstance] Can't find [StandPointUserMenuTag] manager in "
+         "[VRPreview] mode"},
+        {Kind::Memo, StandPointMode::VRPreview, bare("NoButton", false, true), false,
+         "[StandPointEventReceiverBase.ExecutePreview] Can not find component [Button] on [NoButton]"},
+        {Kind::Memo, StandPointMode::VRPreview, bare("NoTween", true, false), false,
+         "[StandPointEventReceiverBase.RefreshUIView] Can not find component [TweenPlayer] on [NoTween]"},
+        {Kind::Memo, StandPointMode::VRPreview, bare("NoText", true, true), false,
+         "[StandPointEventReceiverMemo.RefreshUIView] Can not find component [Text] on [NoText]"},
+        // The packaged headset memo card is complete; the badge lacks the collider the gaze hits.
+        {Kind::Memo, StandPointMode::InGlass, nullptr, false,
+         "[StandPointEventReceiverBase.ExecuteInGlass] Can not find component [BoxCollider] on [Badge]"},
+    };
+    for (const auto& entry : cases)
+    {
+        Logs().Clear();
+        auto resources = std::make_shared<StandPointEventResourcesWrapper>();
+        resources->SetNoteAndTagResources(entry.note, nullptr);
+        if (entry.mode == StandPointMode::InGlass)
+        {
+            resources->DownloadVRModeResources(GetScene());
+        }
+        std::shared_ptr<StandPointEventReceiverBase> receiver =
+            StandPointEventReceiverFactory::GetReceiver(entry.kind);
+        receiver->InitializeThenExecute(entry.mode, resources, badge, std::make_shared<StandPointData>());
+        RunFrames(3);
+        if (entry.release)
+        {
+            receiver->Release();
+        }
+        EXPECT_TRUE(Logs().Has(LogLevel::Error, entry.line)) << entry.line;
     }
 }

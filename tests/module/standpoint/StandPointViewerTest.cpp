@@ -223,3 +223,21 @@ TEST_F(StandPointViewerTest, AnEditDragMovesTheBadgeAndItsRecordAndReportsTheEnd
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0], after);
 }
+
+TEST_F(StandPointViewerTest, ARepeatedMarkerIdGetsOneBadgeSoReleasingLeavesNoBadgeBehind)
+{
+    StandPointViewer* viewer = Viewer(MarkerScene::PathViewerPreview);
+    viewer->CreateSpot({Record("Twin", "point", {0, 0, -209}), Record("Twin", "memo", {0, 0, 209}),
+                        Record("Single", "tag", {209, 0, 0})},
+                       nullptr);
+    EXPECT_EQ(Ids(*viewer), (std::vector<std::string>{"Twin", "Single"}));
+    EXPECT_TRUE(Logs().Has(LogLevel::Warning,
+                           "[StandPointViewer.InstantiateStandPoint] Repeated marker id = Twin"));
+    auto badges = [&] {
+        return viewer->DoorParent->GetSceneObject().GetComponentsInChildren<StandPointBehaviour>(true).size();
+    };
+    EXPECT_EQ(badges(), 2u);
+    viewer->Release();
+    RunFrames(1);
+    EXPECT_EQ(badges(), 0u);
+}

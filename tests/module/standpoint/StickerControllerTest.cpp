@@ -69,8 +69,22 @@ TEST_F(StickerControllerTest, WithCustomBrandingTheBuildingLogoShowsAtItsSticker
     EXPECT_EQ(shown->GetTexture()->GetHeight(), 32);
     // The fixture building's logo size is 35: a factor of 0.35.
     ExpectScale(Sticker()->mStickerBottom.Get(), 0.35f / 3.0f);
-    EXPECT_TRUE(Logs().Has("[StickerController.Initialize] Logo url = " + logo));
-    EXPECT_TRUE(Logs().Has("[StickerController.Initialize] Logo factor = 0.35"));
+    // The sticker's choice is logged in this order, booleans as True or False.
+    const std::vector<std::string> expected = {
+        "[StickerController.Initialize] Is show building logo = True",
+        "[StickerController.Initialize] Is custom branding = True",
+        "[StickerController.Initialize] Logo url = " + logo,
+        "[StickerController.Initialize] Logo factor = 0.35"};
+    std::vector<std::string> logged;
+    for (const auto& line : Logs().Lines())
+    {
+        if (line.text.rfind("[StickerController.Initialize] ", 0) == 0 &&
+            line.text.find("Sticker pano UID") == std::string::npos)
+        {
+            logged.push_back(line.text);
+        }
+    }
+    EXPECT_EQ(logged, expected);
 
     const struct
     {

@@ -12,6 +12,7 @@
 namespace Quorvane::Engine {
 
 class RenderTexture;
+class RenderTexturePool;
 class Texture2D;
 
 class GraphicsDevice
@@ -51,12 +52,14 @@ public:
     // 1 x 1 textures sampled in place of a missing texture.
     Texture2D& GetBlackTexture() { return *mBlack; }
     Texture2D& GetWhiteTexture() { return *mWhite; }
+    // Render targets kept between passes of the same size.
+    RenderTexturePool& GetTargetPool() { return *mTargetPool; }
 
 private:
     struct Egl;
 
     GraphicsDevice() = default;
-    ~GraphicsDevice() = default;
+    ~GraphicsDevice();
     bool Initialize();
 
     std::unique_ptr<Egl> mEgl;
@@ -66,6 +69,7 @@ private:
     std::shared_ptr<RenderTexture> mScreen;
     std::shared_ptr<Texture2D> mBlack;
     std::shared_ptr<Texture2D> mWhite;
+    std::unique_ptr<RenderTexturePool> mTargetPool;
     Ref<RenderTexture> mActiveTarget;
 };
 

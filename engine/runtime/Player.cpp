@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/RenderTexturePool.h"
 #include "engine/net/NetworkSession.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
@@ -28,6 +30,11 @@ Player::~Player()
     NetworkSession::Instance().DiscardAll();
     TweenEngine::Clear();
     TaskScheduler::SetCurrent(nullptr);
+    // Targets kept for later passes belong to this session: the next player starts clean.
+    if (GraphicsDevice::IsAlive())
+    {
+        GraphicsDevice::Get()->GetTargetPool().Trim();
+    }
     gCurrentPlayer = nullptr;
 }
 

@@ -170,10 +170,20 @@ Task<> PanoramaSephere::PreprocessPanoramaData(std::string path, RatioCallback o
     }
     // A picture that does not decode is shown as the decoder left it.
     std::string error;
-    if (!picture->LoadImage(bytes, &error))
+    // The picture shown now is destroyed when this one replaces it, in this same frame: a
+    // picture of its size takes over its GPU storage instead of mapping as much again.
+    std::shared_ptr<Texture> shown = mMaterialTarget != nullptr && Environment::GetSkybox() != nullptr
+                                         ? Environment::GetSkybox()->GetMainTexture()
+                                         : nullptr;
+    auto previous = std::dynamic_pointer_cast<Texture2D>(shown);
+    bool decoded = previous != nullptr ? picture->LoadImageReusing(bytes, *previous, &error)
+                                       : picture->LoadImage(bytes, &error);
+    if (!decoded)
     {
         Log::Warning("[PanoramaSephere.PreprocessPanoramaData] Picture not decoded: " + error);
     }
+    previous.reset();
+    shown.reset();
     bytes = {};
     co_await ChangePanorama(std::move(picture), std::move(onRatio), std::move(onComplete));
 }

@@ -26,7 +26,8 @@ struct Pair
 
 const Pair kPairs[] = {
     {"ShowPicture/4096", "TurboJpegDecodeWarm/4096", "picture shown vs TurboJPEG decode (warm buffer)"},
-    {"OutputFileWithShader/4096", "TurboJpegDecodeEncode100/4096", "rewrite vs TurboJPEG decode + q100 encode"},
+    {"OutputFileWithShader/4096", "TurboJpegDecodeEncode100/4096",
+     "rewrite vs TurboJPEG decode + q100 encode"},
     {"SetTextureTwoByOneIntoSix", "EngineSixFacesFloor", "six faces vs six draws + read-backs"},
     {"SetTextureTwoByOneIntoSix", "OpenCvSixFacesCachedMaps", "six faces vs OpenCV remap, cached maps"},
 };
@@ -59,7 +60,8 @@ public:
 
     void PrintTable() const
     {
-        std::printf("\n%-50s %12s %12s %7s\n", "ours against the peer, same run", "ours ms", "peer ms", "ratio");
+        std::printf("\n%-50s %12s %12s %7s\n", "ours against the peer, same run", "ours ms", "peer ms",
+                    "ratio");
         for (const Pair& pair : kPairs)
         {
             auto ours = mMilliseconds.find(pair.ours);

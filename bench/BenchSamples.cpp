@@ -25,12 +25,13 @@ std::string MakeSample(int width)
     int fullHeight = 0;
     int subsampling = 0;
     int colorspace = 0;
-    tjDecompressHeader3(decoder, bytes.data(), bytes.size(), &fullWidth, &fullHeight, &subsampling, &colorspace);
+    tjDecompressHeader3(decoder, bytes.data(), bytes.size(), &fullWidth, &fullHeight, &subsampling,
+                        &colorspace);
     int decodeWidth = std::min(width, fullWidth);
     int decodeHeight = decodeWidth / 2;
     std::vector<unsigned char> pixels(static_cast<std::size_t>(decodeWidth) * decodeHeight * 3);
-    tjDecompress2(decoder, bytes.data(), bytes.size(), pixels.data(), decodeWidth, decodeWidth * 3, decodeHeight,
-                  TJPF_RGB, 0);
+    tjDecompress2(decoder, bytes.data(), bytes.size(), pixels.data(), decodeWidth, decodeWidth * 3,
+                  decodeHeight, TJPF_RGB, 0);
     int factor = width / decodeWidth;
     std::vector<unsigned char> scaled(static_cast<std::size_t>(width) * (width / 2) * 3);
     for (int y = 0; y < width / 2; ++y)
@@ -44,8 +45,10 @@ std::string MakeSample(int width)
     }
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
-    tjCompress2(encoder, scaled.data(), width, width * 3, width / 2, TJPF_RGB, &jpeg, &size, subsampling, 90, 0);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg), static_cast<std::streamsize>(size));
+    tjCompress2(encoder, scaled.data(), width, width * 3, width / 2, TJPF_RGB, &jpeg, &size, subsampling, 90,
+                0);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg), static_cast<std::streamsize>(size));
     tjFree(jpeg);
     tjDestroy(decoder);
     tjDestroy(encoder);

@@ -19,9 +19,11 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchSamples.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CameraSkybox.h"
 #include "engine/graphics/Environment.h"
+#include "engine/graphics/FullScreenPass.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/SceneRenderer.h"
 #include "engine/runtime/Application.h"
@@ -30,8 +32,6 @@
 #include "engine/scene/SceneObject.h"
 #include "module/panorama/PanoramaManager.h"
 #include "module/panorama/PanoramaSephere.h"
-#include "bench/BenchSamples.h"
-#include "engine/graphics/FullScreenPass.h"
 
 using namespace Quorvane;
 using namespace Quorvane::Engine;

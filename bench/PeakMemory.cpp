@@ -52,7 +52,8 @@ void ShowThroughModule(const std::string& path)
     Screen::SetSize(1280, 720);
     player.SetRenderer(&renderer);
     player.GetScene().CreateObject("Main Camera")->AddComponent<Camera>()->SetMain(true);
-    auto* sphere = player.GetScene().CreateObject("Sphere")->AddComponent<Module::Panorama::PanoramaSephere>();
+    auto* sphere =
+        player.GetScene().CreateObject("Sphere")->AddComponent<Module::Panorama::PanoramaSephere>();
     sphere->SetMaterialTarget(std::make_shared<Material>(Shader::Find("PanoramaSky")));
     bool done = false;
     sphere->OutputPanorama(path, nullptr, [&] { done = true; });
@@ -78,7 +79,8 @@ void ShowBare(const std::string& path)
     GLuint texture = 0;
     {
         std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
-        tjDecompress2(decoder, bytes.data(), bytes.size(), pixels.data(), width, width * 4, height, TJPF_RGBA, 0);
+        tjDecompress2(decoder, bytes.data(), bytes.size(), pixels.data(), width, width * 4, height, TJPF_RGBA,
+                      0);
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());

@@ -29,8 +29,8 @@ bool ImageBuffers::Decode(std::span<const std::uint8_t> bytes, TextureFormat for
     return ImageCodec::Decode(bytes, format, maxEdge, allocate, error);
 }
 
-bool ImageBuffers::WriteJpeg(const std::uint8_t* pixels, int width, int height, TextureFormat format, int quality,
-                             const std::string& path)
+bool ImageBuffers::WriteJpeg(const std::uint8_t* pixels, int width, int height, TextureFormat format,
+                             int quality, const std::string& path)
 {
     std::size_t size = ImageCodec::EncodeJpegInto(pixels, width, height, format, quality, mJpeg);
     if (size == 0)

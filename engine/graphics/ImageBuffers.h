@@ -18,8 +18,8 @@ class ImageBuffers
 public:
     // Decodes a JPEG or PNG (ImageCodec's budgets, reduced to fit maxEdge) into the pixel buffer,
     // bottom row first; the picture's size comes back in width and height.
-    bool Decode(std::span<const std::uint8_t> bytes, TextureFormat format, int maxEdge, int& width, int& height,
-                std::string* error = nullptr);
+    bool Decode(std::span<const std::uint8_t> bytes, TextureFormat format, int maxEdge, int& width,
+                int& height, std::string* error = nullptr);
     // The pixel buffer, at least `bytes` long (its contents are kept only when it does not grow).
     std::uint8_t* Pixels(std::size_t bytes);
     const std::uint8_t* GetPixels() const { return mPixels.get(); }

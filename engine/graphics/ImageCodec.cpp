@@ -549,8 +549,8 @@ std::vector<std::uint8_t> ImageCodec::EncodeJpeg(const std::uint8_t* pixels, int
     return result;
 }
 
-std::size_t ImageCodec::EncodeJpegInto(const std::uint8_t* pixels, int width, int height, TextureFormat format,
-                                       int quality, std::vector<std::uint8_t>& buffer)
+std::size_t ImageCodec::EncodeJpegInto(const std::uint8_t* pixels, int width, int height,
+                                       TextureFormat format, int quality, std::vector<std::uint8_t>& buffer)
 {
     if (pixels == nullptr || width <= 0 || height <= 0)
     {
@@ -601,8 +601,8 @@ bool ImageCodec::ReadSize(std::span<const std::uint8_t> bytes, int& width, int& 
             }
             int subsampling = 0;
             int colorspace = 0;
-            bool read = tjDecompressHeader3(decoder, bytes.data(), static_cast<unsigned long>(bytes.size()), &width,
-                                            &height, &subsampling, &colorspace) == 0;
+            bool read = tjDecompressHeader3(decoder, bytes.data(), static_cast<unsigned long>(bytes.size()),
+                                            &width, &height, &subsampling, &colorspace) == 0;
             tjDestroy(decoder);
             return read;
         }
@@ -614,8 +614,10 @@ bool ImageCodec::ReadSize(std::span<const std::uint8_t> bytes, int& width, int& 
                 return false;
             }
             auto word = [&](std::size_t at) {
-                return (static_cast<std::uint32_t>(bytes[at]) << 24) | (static_cast<std::uint32_t>(bytes[at + 1]) << 16) |
-                       (static_cast<std::uint32_t>(bytes[at + 2]) << 8) | static_cast<std::uint32_t>(bytes[at + 3]);
+                return (static_cast<std::uint32_t>(bytes[at]) << 24) |
+                       (static_cast<std::uint32_t>(bytes[at + 1]) << 16) |
+                       (static_cast<std::uint32_t>(bytes[at + 2]) << 8) |
+                       static_cast<std::uint32_t>(bytes[at + 3]);
             };
             std::uint32_t w = word(16);
             std::uint32_t h = word(20);

@@ -52,7 +52,8 @@ public:
     // when both are decoded at the same size and format, `previous` hands its GPU storage over
     // as the decoding starts and samples nothing afterwards, so no new storage is made. Nothing
     // is taken when the bytes do not decode as far as their size.
-    bool LoadImageReusing(std::span<const std::uint8_t> bytes, Texture2D& previous, std::string* error = nullptr);
+    bool LoadImageReusing(std::span<const std::uint8_t> bytes, Texture2D& previous,
+                          std::string* error = nullptr);
     // The largest edge LoadImage gives the texture: the device's texture limit (0, the
     // default) or a smaller edge for a picture shown small.
     void SetDecodeLimit(int maxEdge) { mDecodeLimit = maxEdge; }

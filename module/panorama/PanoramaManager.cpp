@@ -550,10 +550,12 @@ Task<> PanoramaManager::SetTextureTwoByOneIntoSix(TexturePtr input, ShaderPtr fa
 }
 
 std::shared_ptr<RenderTexture> PanoramaManager::GetTextureBlit(Texture* input, const ShaderPtr& faceShader,
-                                                               SkyboxInfo info, std::shared_ptr<RenderTexture> into)
+                                                               SkyboxInfo info,
+                                                               std::shared_ptr<RenderTexture> into)
 {
     std::shared_ptr<RenderTexture> face =
-        into != nullptr ? std::move(into) : std::make_shared<RenderTexture>(mResolution, mResolution, 0, "Face");
+        into != nullptr ? std::move(into)
+                        : std::make_shared<RenderTexture>(mResolution, mResolution, 0, "Face");
     Material material(faceShader, "FaceExtraction");
     material.SetFloat("_U_Angle", static_cast<float>(info.UAngle));
     material.SetFloat("_U_Angle_Range", static_cast<float>(info.UAngleRange));

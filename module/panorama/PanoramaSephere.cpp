@@ -314,7 +314,8 @@ Task<std::string> PanoramaSephere::RewriteThroughPass(std::vector<std::uint8_t> 
         picture.reset();
     }
     bytes = {};
-    std::string written = co_await SaveImageWithShaderEquirectangular(std::move(picture), mShaderEquirectangular, path);
+    std::string written =
+        co_await SaveImageWithShaderEquirectangular(std::move(picture), mShaderEquirectangular, path);
     co_return failure.empty() ? written : failure;
 }
 

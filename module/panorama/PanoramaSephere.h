@@ -5,8 +5,8 @@
 // PanoramaManager). The shown picture belongs to the material copies showing it; the next
 // ChangePanorama or Release destroys it. The fields are set by the scene.
 
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>

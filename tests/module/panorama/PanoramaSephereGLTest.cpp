@@ -192,11 +192,13 @@ TEST_F(PanoramaSephereGLTest, APictureOfTheShownSizeTakesOverItsStorageWithoutAF
     Quaternion view = Quaternion::Euler(0, 30, 0);
     EXPECT_LT(TestSupport::ColorDistance(SkyColor(*sky, view), Color::Blue()), kTolerance);
     RunFrames(2);
-    EXPECT_LT(TestSupport::ColorDistance(SkyColor(*Environment::GetSkybox(), view), Color::Blue()), kTolerance);
+    EXPECT_LT(TestSupport::ColorDistance(SkyColor(*Environment::GetSkybox(), view), Color::Blue()),
+              kTolerance);
     // Another size makes storage of its own and still shows.
     Show(PathOf("small.jpg"));
     EXPECT_TRUE(blue->IsDestroyed());
-    EXPECT_LT(TestSupport::ColorDistance(SkyColor(*Environment::GetSkybox(), view), Color::Green()), kTolerance);
+    EXPECT_LT(TestSupport::ColorDistance(SkyColor(*Environment::GetSkybox(), view), Color::Green()),
+              kTolerance);
 }
 
 TEST_F(PanoramaSephereGLTest, FoldersGoThroughTheFaceRouteUnlessTheyHoldOnePicture)

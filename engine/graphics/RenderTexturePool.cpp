@@ -29,6 +29,12 @@ void RenderTexturePool::GiveBack(std::shared_ptr<RenderTexture> target)
     {
         return;
     }
+    // An idle target must not stay the one drawn into: what is drawn next goes to the screen,
+    // as when a target made for one pass is destroyed.
+    if (RenderTexture::GetActive() == target.get())
+    {
+        RenderTexture::SetActive(nullptr);
+    }
     // The next user gets a target as a new one starts: clamped, bilinear, no mipmaps.
     target->SetGenerateMipmaps(false);
     target->SetWrapMode(TextureWrapMode::Clamp);

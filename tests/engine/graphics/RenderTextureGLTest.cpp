@@ -92,10 +92,13 @@ TEST_F(RenderTextureGLTest, APoolHandsBackTargetsOfTheAskedSizeAndFreesThemOnTri
             got->Destroy();
         }
     }
-    // Handed back as a new target starts: clamped, without mipmaps.
+    ASSERT_EQ(pool.GetIdleCount(), 0);
+    // Handed back as a new target starts: clamped, without mipmaps, and no longer drawn into.
+    RenderTexture::SetActive(first.get());
+    pool.GiveBack(first);
     EXPECT_EQ(first->GetWrapMode(), TextureWrapMode::Clamp);
     EXPECT_FALSE(first->HasMipmaps());
-    pool.GiveBack(first);
+    EXPECT_EQ(RenderTexture::GetActive(), nullptr);
     // A destroyed target or one never drawn into is not kept.
     auto destroyed = std::make_shared<RenderTexture>(8, 8);
     destroyed->Create();

@@ -10,6 +10,7 @@
 #include "engine/graphics/InterfaceRenderer.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/SpriteSheet.h"
+#include "engine/graphics/RenderTexturePool.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/runtime/Log.h"
 
@@ -126,6 +127,8 @@ void GraphicsDevice::Finish()
     }
 }
 
+GraphicsDevice::~GraphicsDevice() = default;
+
 bool GraphicsDevice::Initialize()
 {
     mEgl = std::make_unique<Egl>();
@@ -184,6 +187,7 @@ bool GraphicsDevice::Initialize()
     gDevice = this;
     mFullScreenVertexArray = GLVertexArrayKind::Create();
     mScreen = std::make_shared<RenderTexture>(1280, 720, 0, "Screen");
+    mTargetPool = std::make_unique<RenderTexturePool>();
     mBlack = std::make_shared<Texture2D>(1, 1, TextureFormat::RGBA32, false, "Black");
     mBlack->SetPixel(0, 0, Color::Black());
     mBlack->Apply(false, true);

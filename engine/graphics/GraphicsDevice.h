@@ -13,6 +13,7 @@
 namespace Quorvane::Engine {
 
 class RenderTexture;
+class RenderTexturePool;
 class Texture2D;
 class InterfaceRenderer;
 class SpriteSheet;
@@ -65,12 +66,14 @@ public:
     InterfaceRenderer& GetInterfaceRenderer();
     // The shared pages of small sprites, made on first use.
     SpriteSheet& GetSpriteSheet();
+    // Render targets kept between passes of the same size.
+    RenderTexturePool& GetTargetPool() { return *mTargetPool; }
 
 private:
     struct Egl;
 
     GraphicsDevice() = default;
-    ~GraphicsDevice() = default;
+    ~GraphicsDevice();
     bool Initialize();
 
     std::unique_ptr<Egl> mEgl;
@@ -82,6 +85,7 @@ private:
     std::shared_ptr<RenderTexture> mScreen;
     std::shared_ptr<Texture2D> mBlack;
     std::shared_ptr<Texture2D> mWhite;
+    std::unique_ptr<RenderTexturePool> mTargetPool;
     Ref<RenderTexture> mActiveTarget;
     bool mPassChecks = Contract::kAborts;
     std::string mPassErrors;

@@ -549,6 +549,92 @@ std::vector<std::uint8_t> ImageCodec::EncodeJpeg(const std::uint8_t* pixels, int
     return result;
 }
 
+std::size_t ImageCodec::EncodeJpegInto(const std::uint8_t* pixels, int width, int height,
+                                       TextureFormat format, int quality, std::vector<std::uint8_t>& buffer)
+{
+    if (pixels == nullptr || width <= 0 || height <= 0)
+    {
+        return 0;
+    }
+    TurboJpegHandle& handles = Handles();
+    if (handles.encoder == nullptr)
+    {
+        handles.encoder = tjInitCompress();
+    }
+    if (handles.encoder == nullptr)
+    {
+        return 0;
+    }
+    quality = std::clamp(quality, 1, 100);
+    int subsampling = quality >= 90 ? TJSAMP_444 : TJSAMP_420;
+    unsigned long capacity = tjBufSize(width, height, subsampling);
+    if (capacity == static_cast<unsigned long>(-1))
+    {
+        return 0;
+    }
+    if (buffer.size() < capacity)
+    {
+        buffer.resize(capacity);
+    }
+    unsigned char* output = buffer.data();
+    unsigned long outputSize = capacity;
+    int pitch = width * BytesPerPixel(format);
+    // The buffer holds the worst case, so the encoder never has to allocate one of its own.
+    if (tjCompress2(handles.encoder, pixels, width, pitch, height, TurboPixelFormat(format), &output,
+                    &outputSize, subsampling, quality, TJFLAG_BOTTOMUP | TJFLAG_NOREALLOC) != 0)
+    {
+        return 0;
+    }
+    return static_cast<std::size_t>(outputSize);
+}
+
+bool ImageCodec::ReadSize(std::span<const std::uint8_t> bytes, int& width, int& height)
+{
+    switch (Sniff(bytes))
+    {
+        case Kind::Jpeg:
+        {
+            tjhandle decoder = tjInitDecompress();
+            if (decoder == nullptr)
+            {
+                return false;
+            }
+            int subsampling = 0;
+            int colorspace = 0;
+            bool read = tjDecompressHeader3(decoder, bytes.data(), static_cast<unsigned long>(bytes.size()),
+                                            &width, &height, &subsampling, &colorspace) == 0;
+            tjDestroy(decoder);
+            return read;
+        }
+        case Kind::Png:
+        {
+            // The IHDR chunk follows the signature: length, type, then width and height big-endian.
+            if (bytes.size() < 24)
+            {
+                return false;
+            }
+            auto word = [&](std::size_t at) {
+                return (static_cast<std::uint32_t>(bytes[at]) << 24) |
+                       (static_cast<std::uint32_t>(bytes[at + 1]) << 16) |
+                       (static_cast<std::uint32_t>(bytes[at + 2]) << 8) |
+                       static_cast<std::uint32_t>(bytes[at + 3]);
+            };
+            std::uint32_t w = word(16);
+            std::uint32_t h = word(20);
+            if (w == 0 || h == 0 || w > 0x7fffffffU || h > 0x7fffffffU)
+            {
+                return false;
+            }
+            width = static_cast<int>(w);
+            height = static_cast<int>(h);
+            return true;
+        }
+        case Kind::Unknown:
+            break;
+    }
+    return false;
+}
+
 std::vector<std::uint8_t> ImageCodec::EncodePng(const std::uint8_t* pixels, int width, int height,
                                                 TextureFormat format)
 {

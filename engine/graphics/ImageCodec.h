@@ -73,6 +73,13 @@ public:
     // Encodes width * height pixels of `format`; empty on failure. Quality runs from 1 to 100.
     static std::vector<std::uint8_t> EncodeJpeg(const std::uint8_t* pixels, int width, int height,
                                                 TextureFormat format, int quality);
+    // Encodes as EncodeJpeg does into `buffer`, which only grows (its memory is reused from one
+    // call to the next); the number of bytes written, 0 on failure.
+    static std::size_t EncodeJpegInto(const std::uint8_t* pixels, int width, int height, TextureFormat format,
+                                      int quality, std::vector<std::uint8_t>& buffer);
+    // The size a picture claims in its header (JPEG or PNG) without decoding it; false when the
+    // header cannot be read.
+    static bool ReadSize(std::span<const std::uint8_t> bytes, int& width, int& height);
     static std::vector<std::uint8_t> EncodePng(const std::uint8_t* pixels, int width, int height,
                                                TextureFormat format);
 };

@@ -90,6 +90,20 @@ void RenderTexture::Release()
 
 unsigned int RenderTexture::GetFramebuffer() { return Create() ? mFramebuffer.Get() : 0u; }
 
+bool RenderTexture::ReadInto(std::uint8_t* destination)
+{
+    if (destination == nullptr || IsDestroyed() || !IsCreated() || !GraphicsDevice::IsAlive())
+    {
+        return false;
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffer.Get());
+    glReadPixels(0, 0, GetWidth(), GetHeight(), GL_RGBA, GL_UNSIGNED_BYTE, destination);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return true;
+}
+
 unsigned int RenderTexture::PrepareForSampling()
 {
     if (!IsCreated())

@@ -3,6 +3,7 @@
 // Texture2D::ReadPixels). The GPU storage is made on first use and freed by Release or Destroy.
 // The current render target (none: the screen) is a device-wide setting reached from here.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/graphics/Texture.h"
@@ -29,6 +30,10 @@ public:
 
     // The framebuffer to draw into (made on demand); 0 when it cannot be made.
     unsigned int GetFramebuffer();
+    // Reads the whole image as RGBA bytes, bottom row first, into `destination` (width * height
+    // * 4 bytes, the caller's own memory, so a repeated read-back reuses it); false when the
+    // texture has no image.
+    bool ReadInto(std::uint8_t* destination);
     // Tells the texture its image changed (after a draw into it).
     void MarkRendered() { mLevelsStale = true; }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "engine/graphics/GLErrorCheck.h"
 #include "engine/graphics/GraphicsDevice.h"
@@ -395,12 +396,23 @@ namespace {
 class BandUpload : public ImageCodec::RowSink
 {
 public:
-    explicit BandUpload(TextureFormat format) : mFormat(format) {}
+    // `reuse` offers GPU storage of the decoded size already made (empty when there is none).
+    using Reuse = std::function<GLTexture(int width, int height)>;
+    BandUpload(TextureFormat format, Reuse reuse) : mFormat(format), mReuse(std::move(reuse)) {}
 
     bool Begin(int width, int height) override
     {
         mWidth = width;
         mHeight = height;
+        if (mReuse)
+        {
+            mTexture = mReuse(width, height);
+        }
+        if (!mTexture.IsEmpty())
+        {
+            // Its pages are mapped already: the bands overwrite them and nothing is allocated.
+            return true;
+        }
         mTexture = GLTexture::Create();
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, mTexture.Get());
@@ -423,6 +435,7 @@ public:
 private:
     GLenum Layout() const { return mFormat == TextureFormat::RGB24 ? GL_RGB : GL_RGBA; }
     TextureFormat mFormat;
+    Reuse mReuse;
 };
 
 constexpr int kBandRows = 128;
@@ -436,6 +449,31 @@ int Texture2D::GetDecodeLimit() const
 
 bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes, std::string* error)
 {
+    return LoadImageInto(bytes, nullptr, error);
+}
+
+bool Texture2D::LoadImageReusing(std::span<const std::uint8_t> bytes, Texture2D& previous, std::string* error)
+{
+    return LoadImageInto(bytes, &previous, error);
+}
+
+GLTexture Texture2D::GiveUpGpuImage(int width, int height, TextureFormat format, bool mipmaps)
+{
+    if (IsDestroyed() || !mGpuImage || mTexture.IsEmpty() || mGpuWidth != width || mGpuHeight != height ||
+        mGpuFormat != format || HasMipmaps() != mipmaps)
+    {
+        return {};
+    }
+    GLTexture storage = std::move(mTexture);
+    mGpuImage = false;
+    mLevelsCurrent = false;
+    SetMipmapsPresent(false);
+    SetGpuBytes(0);
+    return storage;
+}
+
+bool Texture2D::LoadImageInto(std::span<const std::uint8_t> bytes, Texture2D* previous, std::string* error)
+{
     if (IsDestroyed())
     {
         return false;
@@ -443,7 +481,14 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes, std::string* erro
     if (GraphicsDevice::IsAlive() && ImageCodec::Sniff(bytes) == ImageCodec::Kind::Jpeg)
     {
         // Straight to the GPU, a band at a time: no CPU copy of the whole picture is ever made.
-        BandUpload upload(mFormat);
+        BandUpload::Reuse reuse;
+        if (previous != nullptr && previous != this)
+        {
+            reuse = [this, previous](int width, int height) {
+                return previous->GiveUpGpuImage(width, height, mFormat, HasMipmaps());
+            };
+        }
+        BandUpload upload(mFormat, std::move(reuse));
         if (!ImageCodec::DecodeJpegInBands(bytes, mFormat, GetDecodeLimit(), kBandRows, upload, error))
         {
             return false;

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/RenderTexturePool.h"
 #include "engine/net/NetworkSession.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
@@ -23,6 +25,11 @@ Player::~Player()
 {
     // The scene goes first, stopping its tasks; the runtime then drops what is left untouched.
     mScene.Clear();
+    // Targets kept for later passes belong to this session: the next player starts clean.
+    if (GraphicsDevice::IsAlive())
+    {
+        GraphicsDevice::Get()->GetTargetPool().Trim();
+    }
     mRuntime.SetPlayer(nullptr);
 }
 

@@ -9,6 +9,8 @@
 #include "engine/graphics/Environment.h"
 #include "engine/graphics/FullScreenPass.h"
 #include "engine/runtime/FileReader.h"
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/RenderTexturePool.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/PackagedResources.h"
 
@@ -484,13 +486,29 @@ Task<> PanoramaManager::SetTextureTwoByOneIntoSix(TexturePtr input, ShaderPtr fa
     }
     bool transpose = input->GetWidth() < input->GetHeight();
     SetInputTextureSetting(*input);
-    std::vector<TexturePtr> faces;
+    // All six drawn before the first is read back, into targets kept from the last split, so
+    // that no read waits for a draw issued right before it and no face maps fresh storage.
+    GraphicsDevice* device = GraphicsDevice::Get();
+    std::vector<std::shared_ptr<RenderTexture>> targets;
     for (SkyboxInfo info : mSkyBoxInfoList)
     {
         info.IsTranspose = transpose;
-        std::shared_ptr<RenderTexture> face = GetTextureBlit(input.get(), faceShader, info);
+        std::shared_ptr<RenderTexture> into =
+            device != nullptr ? device->GetTargetPool().Acquire(mResolution, mResolution) : nullptr;
+        targets.push_back(GetTextureBlit(input.get(), faceShader, info, std::move(into)));
+    }
+    std::vector<TexturePtr> faces;
+    for (std::shared_ptr<RenderTexture>& face : targets)
+    {
         faces.push_back(GetRTPixels(*face, Rect(0, 0, mResolution, mResolution)));
-        face->Destroy();
+        if (device != nullptr)
+        {
+            device->GetTargetPool().GiveBack(std::move(face));
+        }
+        else
+        {
+            face->Destroy();
+        }
     }
     input->Destroy();
     input.reset();
@@ -500,9 +518,12 @@ Task<> PanoramaManager::SetTextureTwoByOneIntoSix(TexturePtr input, ShaderPtr fa
 }
 
 std::shared_ptr<RenderTexture> PanoramaManager::GetTextureBlit(Texture* input, const ShaderPtr& faceShader,
-                                                               SkyboxInfo info)
+                                                               SkyboxInfo info,
+                                                               std::shared_ptr<RenderTexture> into)
 {
-    auto face = std::make_shared<RenderTexture>(mResolution, mResolution, 0, "Face");
+    std::shared_ptr<RenderTexture> face =
+        into != nullptr ? std::move(into)
+                        : std::make_shared<RenderTexture>(mResolution, mResolution, 0, "Face");
     Material material(faceShader, "FaceExtraction");
     material.SetFloat("_U_Angle", static_cast<float>(info.UAngle));
     material.SetFloat("_U_Angle_Range", static_cast<float>(info.UAngleRange));

@@ -112,8 +112,10 @@ public:
     Engine::Task<> SetTextureTwoByOneIntoSix(TexturePtr input, ShaderPtr faceShader,
                                              TextureListCallback callback);
 
-    std::shared_ptr<Engine::RenderTexture> GetTextureBlit(Engine::Texture* input, const ShaderPtr& faceShader,
-                                                          SkyboxInfo info);
+    // Draws the face into `into` when given (a target of the face's size), else into a new target.
+    std::shared_ptr<Engine::RenderTexture> GetTextureBlit(
+        Engine::Texture* input, const ShaderPtr& faceShader, SkyboxInfo info,
+        std::shared_ptr<Engine::RenderTexture> into = nullptr);
     void SetSkyboxTexture(SkyboxDirection direction, Engine::Texture* input, const MaterialPtr& target,
                           const ShaderPtr& faceShader, const std::string& propertyName, SkyboxInfo info);
     void SetInputTextureSetting(Engine::Texture2D& texture);

@@ -6,8 +6,11 @@
 
 #include "engine/graphics/Environment.h"
 #include "engine/graphics/FullScreenPass.h"
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/ImageCodec.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/runtime/FileReader.h"
+#include "engine/graphics/RenderTexturePool.h"
 #include "engine/runtime/Log.h"
 #include "module/panorama/PanoramaManager.h"
 
@@ -18,20 +21,17 @@ using namespace Engine;
 namespace {
 
 // Replaces the file through a temporary beside it, so a failed write never leaves half a picture.
-bool WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
+// `write` fills the temporary (given its path) and says whether it succeeded.
+template <typename Writer>
+bool ReplaceFile(const std::string& path, Writer write)
 {
     std::string temporary = path + ".writing";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!file)
-        {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
     std::error_code error;
+    if (!write(temporary))
+    {
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
     std::filesystem::rename(temporary, path, error);
     if (error)
     {
@@ -40,6 +40,9 @@ bool WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& by
     }
     return true;
 }
+
+constexpr int kOutputResolution = 2048;
+constexpr const char* kSaveOrigin = "[PanoramaSephere.SaveImageWithShaderEquirectangular] ";
 
 void DestroyIfOther(const std::shared_ptr<Texture>& old, const std::shared_ptr<Texture>& shown)
 {
@@ -154,10 +157,20 @@ Task<> PanoramaSephere::PreprocessPanoramaData(std::string path, RatioCallback o
     }
     // A picture that does not decode is shown as the decoder left it.
     std::string error;
-    if (!picture->LoadImage(read.bytes, &error))
+    // The picture shown now is destroyed when this one replaces it, in this same frame: a
+    // picture of its size takes over its GPU storage instead of mapping as much again.
+    std::shared_ptr<Texture> shown = mMaterialTarget != nullptr && Environment::GetSkybox() != nullptr
+                                         ? Environment::GetSkybox()->GetMainTexture()
+                                         : nullptr;
+    auto previous = std::dynamic_pointer_cast<Texture2D>(shown);
+    bool decoded = previous != nullptr ? picture->LoadImageReusing(read.bytes, *previous, &error)
+                                       : picture->LoadImage(read.bytes, &error);
+    if (!decoded)
     {
         Log::Warning("[PanoramaSephere.PreprocessPanoramaData] Picture not decoded: " + error);
     }
+    previous.reset();
+    shown.reset();
     PanoramaXMPExtras extras = PanoramaXMPExtras::Read(read.bytes, path, TextureFormat::ARGB32, false);
     read.bytes = {};
     co_await ChangePanorama(std::move(picture), std::move(onRatio), std::move(onComplete), std::move(extras));
@@ -243,38 +256,27 @@ void PanoramaSephere::OutputFileWithShader(const std::string& path, PathCallback
 
 Task<> PanoramaSephere::OutPutFileWithShader(std::string path, PathCallback onDone, FailureCallback onFailed)
 {
-    // No mipmaps: a picture larger than the output is filtered down before the output pass.
-    auto picture = std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA32, false, path);
     std::string failure;
-    std::string error;
+    int width = 0;
+    int height = 0;
     Task<FileReadResult> reading = FileReader::ReadAsync(path);
     FileReadResult read = co_await std::move(reading);
     if (!read.ok)
     {
         Log::Error("[PanoramaSephere.OutPutFileWithShader] Can not read " + path + ": " + read.error);
         failure = "the picture can not be read";
+        co_await SaveImageWithShaderEquirectangular(nullptr, mShaderEquirectangular, path);
     }
-    else if (!picture->LoadImage(read.bytes, &error))
+    else if (ImageCodec::ReadSize(read.bytes, width, height) && width == kOutputResolution * 2 &&
+             height == kOutputResolution && mShaderEquirectangular != nullptr)
     {
-        failure = "the picture does not decode";
+        // The output pass maps a picture of its own size onto itself texel for texel: the
+        // decoded pixels are the output, re-encoded without a trip through the GPU.
+        failure = RewriteAtOutputSize(read.bytes, path);
     }
-    read.bytes = {};
-    if (!failure.empty())
+    else
     {
-        if (!error.empty())
-        {
-            Log::Warning("[PanoramaSephere.OutPutFileWithShader] Picture not decoded: " + error);
-        }
-        // Rewriting an unreadable picture would replace the saved file with an empty image: go on
-        // as without input, which writes nothing.
-        picture->Destroy();
-        picture.reset();
-    }
-    std::string written =
-        co_await SaveImageWithShaderEquirectangular(std::move(picture), mShaderEquirectangular, path);
-    if (failure.empty())
-    {
-        failure = written;
+        failure = co_await RewriteThroughPass(std::move(read.bytes), path);
     }
     PanoramaManager::FreeMemory();
     if (!failure.empty() && onFailed)
@@ -288,27 +290,77 @@ Task<> PanoramaSephere::OutPutFileWithShader(std::string path, PathCallback onDo
     co_await NextFrame{};
 }
 
+Task<std::string> PanoramaSephere::RewriteThroughPass(std::vector<std::uint8_t> bytes, std::string path)
+{
+    // No mipmaps: a picture larger than the output is filtered down before the output pass.
+    auto picture = std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA32, false, path);
+    std::string failure;
+    std::string error;
+    if (!picture->LoadImage(bytes, &error))
+    {
+        Log::Warning("[PanoramaSephere.OutPutFileWithShader] Picture not decoded: " + error);
+        failure = "the picture does not decode";
+        // Rewriting an unreadable picture would replace the saved file with an empty image: go on
+        // as without input, which writes nothing.
+        picture->Destroy();
+        picture.reset();
+    }
+    bytes = {};
+    std::string written =
+        co_await SaveImageWithShaderEquirectangular(std::move(picture), mShaderEquirectangular, path);
+    co_return failure.empty() ? written : failure;
+}
+
+std::string PanoramaSephere::RewriteAtOutputSize(std::span<const std::uint8_t> bytes, const std::string& path)
+{
+    int width = 0;
+    int height = 0;
+    std::string error;
+    if (!mRewriteBuffers.Decode(bytes, TextureFormat::RGB24, kOutputResolution * 2, width, height, &error))
+    {
+        Log::Warning("[PanoramaSephere.OutPutFileWithShader] Picture not decoded: " + error);
+        Log::Error(std::string(kSaveOrigin) + "Input texture is null");
+        return "the picture does not decode";
+    }
+    const std::uint8_t* pixels = mRewriteBuffers.GetPixels();
+    if (!ReplaceFile(path, [&](const std::string& temporary) {
+            return mRewriteBuffers.WriteJpeg(pixels, width, height, TextureFormat::RGB24, 100, temporary);
+        }))
+    {
+        Log::Error(std::string(kSaveOrigin) + "Can not write " + path);
+        return "the picture can not be written";
+    }
+    return {};
+}
+
 Task<std::string> PanoramaSephere::SaveImageWithShaderEquirectangular(TexturePtr input,
                                                                       std::shared_ptr<Shader> shader,
                                                                       std::string outputFile)
 {
     if (input == nullptr)
     {
-        Log::Error("[PanoramaSephere.SaveImageWithShaderEquirectangular] Input texture is null");
+        Log::Error(std::string(kSaveOrigin) + "Input texture is null");
         co_return "there is no picture to rewrite";
     }
     if (shader == nullptr)
     {
-        Log::Error("[PanoramaSephere.SaveImageWithShaderEquirectangular] No equirectangular shader is set");
+        Log::Error(std::string(kSaveOrigin) + "No equirectangular shader is set");
         input->Destroy();
         co_return "there is no output shader";
     }
-    constexpr int resolution = 2048;
+    constexpr int resolution = kOutputResolution;
     bool transpose = input->GetWidth() < input->GetHeight();
     input->SetWrapMode(TextureWrapMode::Clamp);
     input->SetFilterMode(FilterMode::Trilinear);
     input->Apply();
-    auto target = std::make_shared<RenderTexture>(resolution * 2, resolution, 0, "Equirectangular");
+    GraphicsDevice* device = GraphicsDevice::Get();
+    if (device == nullptr)
+    {
+        input->Destroy();
+        co_return "there is no graphics device";
+    }
+    // A target of the output's size kept from an earlier rewrite: no fresh 32 MiB to map.
+    std::shared_ptr<RenderTexture> target = device->GetTargetPool().Acquire(resolution * 2, resolution);
     target->SetWrapMode(TextureWrapMode::Clamp);
     target->SetGenerateMipmaps(true);
     Material material(shader, "EquirectangularOutput");
@@ -326,26 +378,23 @@ Task<std::string> PanoramaSephere::SaveImageWithShaderEquirectangular(TexturePtr
     FullScreenPass::Draw(smaller != nullptr ? static_cast<Texture*>(smaller.get()) : input.get(),
                          target.get(), &material);
     co_await NextFrame{};
-    PanoramaManager::TexturePtr readBack =
-        PanoramaManager::Instance()->GetRTPixels(*target, Rect(0, 0, resolution * 2, resolution));
-    std::vector<std::uint8_t> jpeg = readBack->EncodeToJPG(100);
+    // Read back into memory kept for rewrites and encoded from there straight into the file.
+    std::uint8_t* pixels = mRewriteBuffers.Pixels(static_cast<std::size_t>(resolution) * 2 * resolution * 4);
+    bool read = target->ReadInto(pixels);
     RenderTexture::SetActive(nullptr);
-    target->Destroy();
-    // Destroyed only once the pass that reads them is read back.
-    for (const std::shared_ptr<RenderTexture>& made : {smaller, scratch})
-    {
-        if (made != nullptr)
-        {
-            made->Destroy();
-        }
-    }
+    device->GetTargetPool().GiveBack(std::move(target));
+    // Given back only once the pass that reads them is read back.
+    device->GetTargetPool().GiveBack(std::move(smaller));
+    device->GetTargetPool().GiveBack(std::move(scratch));
     std::string failure;
-    if (jpeg.empty() || !WriteWholeFile(outputFile, jpeg))
+    if (!read || !ReplaceFile(outputFile, [&](const std::string& temporary) {
+            return mRewriteBuffers.WriteJpeg(pixels, resolution * 2, resolution, TextureFormat::RGBA32, 100,
+                                             temporary);
+        }))
     {
-        Log::Error("[PanoramaSephere.SaveImageWithShaderEquirectangular] Can not write " + outputFile);
+        Log::Error(std::string(kSaveOrigin) + "Can not write " + outputFile);
         failure = "the picture can not be written";
     }
-    readBack->Destroy();
     RenderTexture::SetActive(nullptr);
     input->Destroy();
     co_return failure;
@@ -369,13 +418,14 @@ std::shared_ptr<RenderTexture> PanoramaSephere::Downscale(Texture& input, int ma
         return nullptr;
     }
     // Across first, then up: two passes of one filter each instead of one of their product.
-    auto across = std::make_shared<RenderTexture>(width, input.GetHeight(), 0, "DownscaleAcross");
+    RenderTexturePool& pool = GraphicsDevice::Get()->GetTargetPool();
+    std::shared_ptr<RenderTexture> across = pool.Acquire(width, input.GetHeight());
     Material horizontal(shader, "DownscaleAcross");
     horizontal.SetFloat("_Horizontal", 1.0f);
     horizontal.SetFloat("_OutputSize", static_cast<float>(width));
     horizontal.SetFloat("_Wrap", wrapAcross ? 1.0f : 0.0f);
     FullScreenPass::Draw(&input, across.get(), &horizontal);
-    auto result = std::make_shared<RenderTexture>(width, height, 0, "DownscaleUp");
+    std::shared_ptr<RenderTexture> result = pool.Acquire(width, height);
     result->SetWrapMode(TextureWrapMode::Clamp);
     Material vertical(shader, "DownscaleUp");
     vertical.SetFloat("_Horizontal", 0.0f);
@@ -428,6 +478,12 @@ Task<> PanoramaSephere::ReleaseAsync()
     PanoramaXMPExtras::StopSound(GetSceneObject());
     co_await NextFrame{};
     PanoramaManager::FreeMemory();
+    // Leaving the preview gives back what was kept for the next rewrite or face split.
+    mRewriteBuffers.Release();
+    if (GraphicsDevice* device = GraphicsDevice::Get())
+    {
+        device->GetTargetPool().Trim();
+    }
 }
 
 }  // namespace Quorvane::Module::Panorama

@@ -5,11 +5,15 @@
 // PanoramaManager). The shown picture belongs to the material copies showing it; the next
 // ChangePanorama or Release destroys it. The fields are set by the scene.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/graphics/CameraSkybox.h"
+#include "engine/graphics/ImageBuffers.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Shader.h"
@@ -77,6 +81,12 @@ private:
     // The picture filtered down to fit maxWidth x maxHeight; null when it fits already. The stored
     // axis that goes round the viewer wraps: across, unless the picture is stored transposed.
     // The intermediate texture is handed out in `scratch`, for the caller to destroy.
+    // The rewrite of a picture that is not of the output's size: decoded to the GPU and drawn
+    // through the output pass.
+    Engine::Task<std::string> RewriteThroughPass(std::vector<std::uint8_t> bytes, std::string path);
+    // The rewrite of a picture of the output's size, which the pass would only copy: decoded and
+    // encoded again on the CPU. Empty text on success, else why nothing was written.
+    std::string RewriteAtOutputSize(std::span<const std::uint8_t> bytes, const std::string& path);
     static std::shared_ptr<Engine::RenderTexture> Downscale(Engine::Texture& input, int maxWidth,
                                                             int maxHeight, bool wrapAcross,
                                                             std::shared_ptr<Engine::RenderTexture>& scratch);
@@ -87,6 +97,8 @@ private:
     std::shared_ptr<Engine::Material> mMaterialTarget;
     Engine::Ref<Engine::CameraSkybox> mEyeSkyboxL;
     Engine::Ref<Engine::CameraSkybox> mEyeSkyboxR;
+    // Decode, read-back and encode memory kept from one rewrite to the next; freed by Release.
+    Engine::ImageBuffers mRewriteBuffers;
 };
 
 }  // namespace Quorvane::Module::Panorama

@@ -8,7 +8,9 @@
 #include <thread>
 
 #include "engine/graphics/Environment.h"
+#include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/GraphicsStats.h"
+#include "engine/graphics/RenderTexturePool.h"
 #include "engine/runtime/PackagedResources.h"
 #include "engine/runtime/FileReader.h"
 #include "engine/runtime/Player.h"
@@ -312,7 +314,28 @@ TEST_F(PanoramaManagerGLTest, TwoByOneIntoSixReadsBackEachFace)
         Color expected = TestSupport::DirectionColor(kListDirections[i]);
         EXPECT_LT(TestSupport::ColorDistance(faces[i]->GetPixel(512, 512), expected), kTolerance) << i;
     }
-    // Nothing but the six read-back faces (CPU only, not uploaded) is left of the route.
+    // Besides the six read-back faces (CPU only, not uploaded) only the six face targets are
+    // left, kept for the next split; a second split draws into those same targets.
+    RenderTexturePool& pool = GraphicsDevice::Get()->GetTargetPool();
+    EXPECT_EQ(pool.GetIdleCount(), 6);
+    EXPECT_EQ(pool.GetIdleBytes(), std::int64_t{6} * 1024 * 1024 * 4);
+    EXPECT_EQ(GraphicsStats::LiveTextures(), textures - 1 + 6 + 6);
+    auto again = TestSupport::MakeDirectionPicture(512, 256);
+    again->Apply(false, true);
+    std::int64_t beforeSecond = GraphicsStats::LiveTextures();
+    auto secondFaces = RunForTextures([&](Manager::TextureListCallback done) {
+        return mManager->SetTextureTwoByOneIntoSix(again, mFaceShader, std::move(done));
+    });
+    ASSERT_EQ(secondFaces.size(), 6u);
+    EXPECT_EQ(GraphicsStats::LiveTextures(), beforeSecond - 1 + 6);
+    EXPECT_EQ(pool.GetIdleCount(), 6);
+    EXPECT_LT(TestSupport::ColorDistance(secondFaces[5]->GetPixel(512, 512),
+                                         TestSupport::DirectionColor(kListDirections[5])),
+              kTolerance);
+    // Trimmed, nothing but the faces is left of the route.
+    secondFaces.clear();
+    pool.Trim();
+    EXPECT_EQ(pool.GetIdleCount(), 0);
     EXPECT_EQ(GraphicsStats::LiveTextures(), textures - 1 + 6);
     EXPECT_EQ(GraphicsStats::GpuBytes(), gpu - pictureGpu);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -10,6 +11,7 @@
 #include "engine/graphics/GraphicsStats.h"
 #include "engine/graphics/ImageCodec.h"
 #include "engine/runtime/FileReader.h"
+#include "engine/graphics/RenderTexturePool.h"
 #include "engine/scene/SceneObject.h"
 #include "module/panorama/PanoramaManager.h"
 #include "tests/module/panorama/PanoramaTestFixture.h"
@@ -143,6 +145,57 @@ TEST_F(PanoramaSephereGLTest, ANewPictureDestroysTheOldOne)
     mSphere->Release();
     RunFrames(2);
     EXPECT_TRUE(second->IsDestroyed());
+}
+
+// The GL texture a texture samples from (0: none).
+unsigned int GpuNameOf(Texture& texture)
+{
+    if (!texture.BindForSampling(0))
+    {
+        return 0u;
+    }
+    GLint name = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+    return static_cast<unsigned int>(name);
+}
+
+// A JPEG of one colour (the storage tests need whole pictures in one colour to tell old from new).
+std::vector<std::uint8_t> ColorJpeg(Color color, int width, int height)
+{
+    Texture2D picture(width, height, TextureFormat::RGB24, false);
+    picture.Fill(color);
+    return picture.EncodeToJPG(95);
+}
+
+TEST_F(PanoramaSephereGLTest, APictureOfTheShownSizeTakesOverItsStorageWithoutAFrameOfNothing)
+{
+    WriteBytes(PathOf("red.jpg"), ColorJpeg(Color::Red(), 512, 256));
+    WriteBytes(PathOf("blue.jpg"), ColorJpeg(Color::Blue(), 512, 256));
+    WriteBytes(PathOf("small.jpg"), ColorJpeg(Color::Green(), 256, 128));
+    Show(PathOf("red.jpg"));
+    auto red = Environment::GetSkybox()->GetMainTexture();
+    unsigned int storage = GpuNameOf(*red);
+    ASSERT_NE(storage, 0u);
+    std::int64_t gpu = GraphicsStats::GpuBytes();
+    // The new picture is decoded and on screen when the call returns: no frame is drawn between
+    // the old picture giving up its storage and the new one showing in it.
+    mSphere->OutputPanorama(PathOf("blue.jpg"));
+    std::shared_ptr<Material> sky = Environment::GetSkybox();
+    auto blue = sky->GetMainTexture();
+    ASSERT_NE(blue, red);
+    EXPECT_TRUE(red->IsDestroyed());
+    EXPECT_EQ(GpuNameOf(*blue), storage);
+    EXPECT_EQ(GraphicsStats::GpuBytes(), gpu);
+    Quaternion view = Quaternion::Euler(0, 30, 0);
+    EXPECT_LT(TestSupport::ColorDistance(SkyColor(*sky, view), Color::Blue()), kTolerance);
+    RunFrames(2);
+    EXPECT_LT(TestSupport::ColorDistance(SkyColor(*Environment::GetSkybox(), view), Color::Blue()),
+              kTolerance);
+    // Another size makes storage of its own and still shows.
+    Show(PathOf("small.jpg"));
+    EXPECT_TRUE(blue->IsDestroyed());
+    EXPECT_LT(TestSupport::ColorDistance(SkyColor(*Environment::GetSkybox(), view), Color::Green()),
+              kTolerance);
 }
 
 TEST_F(PanoramaSephereGLTest, FoldersGoThroughTheFaceRouteUnlessTheyHoldOnePicture)
@@ -342,6 +395,59 @@ TEST_F(PanoramaSephereGLTest, RewritesSavedPicturesAs4096By2048Jpegs)
         }
     }
     EXPECT_FALSE(std::filesystem::exists(PathOf("wide.jpg.writing")));
+}
+
+// A saved picture already of the output's size is re-encoded from its pixels, without a render
+// target; other sizes draw into one kept target, which leaving the preview gives back.
+TEST_F(PanoramaSephereGLTest, RewritesKeepTheirMemoryForTheNextAndGiveItBackOnRelease)
+{
+    RenderTexturePool& pool = GraphicsDevice::Get()->GetTargetPool();
+    std::int64_t gpu = GraphicsStats::GpuBytes();
+    auto rewrite = [&](const std::string& path) {
+        std::string heard;
+        std::string failed;
+        mSphere->OutputFileWithShader(
+            path, [&](std::string p) { heard = std::move(p); }, [&](std::string why) { failed = why; });
+        EXPECT_TRUE(RunUntilDone([&] { return !heard.empty(); }));
+        EXPECT_EQ(failed, "") << path;
+        EXPECT_FALSE(std::filesystem::exists(path + ".writing"));
+    };
+    std::string full = WriteDirectionPicture("full.jpg", 4096, 2048);
+    const std::pair<int, int> points[] = {{0, 0}, {4095, 2047}, {1000, 1500}, {3000, 200}};
+    auto colorsOf = [&](const std::string& path) {
+        auto picture = Decode(path);
+        EXPECT_EQ(picture->GetWidth(), 4096);
+        EXPECT_EQ(picture->GetHeight(), 2048);
+        std::vector<Color> colors;
+        for (auto [x, y] : points)
+        {
+            colors.push_back(picture->GetPixel(x, y));
+        }
+        picture->Destroy();
+        return colors;
+    };
+    std::vector<Color> before = colorsOf(full);
+    rewrite(full);
+    EXPECT_EQ(pool.GetIdleCount(), 0);
+    EXPECT_EQ(GraphicsStats::GpuBytes(), gpu);
+    std::vector<Color> after = colorsOf(full);
+    for (std::size_t i = 0; i < before.size(); ++i)
+    {
+        EXPECT_LT(TestSupport::ColorDistance(after[i], before[i]), 0.02f) << i;
+    }
+    for (const char* name : {"a.jpg", "b.jpg"})
+    {
+        rewrite(WriteDirectionPicture(name, 512, 256));
+        EXPECT_EQ(pool.GetIdleCount(), 1) << name;  // the same output target each time
+    }
+    auto output = Decode(PathOf("b.jpg"));
+    Color expected = TestSupport::DirectionColor(TestSupport::EquirectangularDirection(0.8f, 0.3f));
+    EXPECT_LT(TestSupport::ColorDistance(output->GetPixelBilinear(0.8f, 0.3f), expected), kTolerance);
+    output->Destroy();
+    mSphere->Release();
+    RunFrames(2);
+    EXPECT_EQ(pool.GetIdleCount(), 0);
+    EXPECT_EQ(GraphicsStats::GpuBytes(), gpu);
 }
 
 TEST_F(PanoramaSephereGLTest, ARewriteReadsAPictureTransposedByAnotherTool)

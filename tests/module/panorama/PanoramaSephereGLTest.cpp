@@ -177,9 +177,18 @@ TEST_F(PanoramaSephereGLTest, APictureOfTheShownSizeTakesOverItsStorageWithoutAF
     unsigned int storage = GpuNameOf(*red);
     ASSERT_NE(storage, 0u);
     std::int64_t gpu = GraphicsStats::GpuBytes();
-    // The new picture is decoded and on screen when the call returns: no frame is drawn between
-    // the old picture giving up its storage and the new one showing in it.
+    // The file is read off the frame with the old picture still shown; the new one is then
+    // decoded and on screen in one frame: no frame is drawn between the old picture giving up its
+    // storage and the new one showing in it.
     mSphere->OutputPanorama(PathOf("blue.jpg"));
+    ASSERT_TRUE(RunUntilDone([&] {
+        bool stillRed = Environment::GetSkybox()->GetMainTexture() == red;
+        if (stillRed)
+        {
+            EXPECT_FALSE(red->IsDestroyed()) << "the shown picture went before the next one showed";
+        }
+        return !stillRed;
+    }));
     std::shared_ptr<Material> sky = Environment::GetSkybox();
     auto blue = sky->GetMainTexture();
     ASSERT_NE(blue, red);

@@ -17,6 +17,7 @@
 #include "module/resources/CellPoolManager.h"
 #include "module/scene/MarkerScene.h"
 #include "module/scene/ModuleScene.h"
+#include "module/scene/SceneElements.h"
 #include "module/standpoint/StandPointViewer.h"
 
 namespace Quorvane::Module {
@@ -31,28 +32,10 @@ using StandPoint::MarkerEditorPanoramaSelector;
 
 namespace {
 
-SceneObject* Element(Engine::Scene& scene, const std::string& name, SceneObject* parent, Vector2 anchorMin,
-                     Vector2 anchorMax, Vector2 pivot, Vector2 position, Vector2 size)
-{
-    SceneObject* object = scene.CreateObject(name, parent);
-    auto* rect = object->AddComponent<RectLayout>();
-    rect->SetAnchorMin(anchorMin);
-    rect->SetAnchorMax(anchorMax);
-    rect->SetPivot(pivot);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return object;
-}
-
-SceneObject* Stretch(Engine::Scene& scene, const std::string& name, SceneObject* parent)
-{
-    return Element(scene, name, parent, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-}
-
 Button* MakeButton(Engine::Scene& scene, const std::string& name, SceneObject* parent, Vector2 anchor,
                    Vector2 position, Vector2 size)
 {
-    SceneObject* object = Element(scene, name, parent, anchor, anchor, anchor, position, size);
+    SceneObject* object = SceneElements::Element(scene, name, parent, anchor, anchor, anchor, position, size);
     object->AddComponent<Image>();
     return object->AddComponent<Button>();
 }
@@ -61,7 +44,7 @@ Button* MakeButton(Engine::Scene& scene, const std::string& name, SceneObject* p
 SceneObject* Hint(Engine::Scene& scene, const char* name, SceneObject* parent, Vector2 anchor,
                   Vector2 position, Vector2 size)
 {
-    SceneObject* object = Element(scene, name, parent, anchor, anchor, anchor, position, size);
+    SceneObject* object = SceneElements::Element(scene, name, parent, anchor, anchor, anchor, position, size);
     auto* label = object->AddComponent<Engine::TextLabel>();
     label->SetAlignment(Engine::TextAlignment::MiddleCenter);
     label->SetFontSize(26);
@@ -77,17 +60,18 @@ SceneObject* BuildThumbnailCell(Engine::Scene& scene, Engine::Transform* parent)
     cell->AddComponent<RectLayout>();
     auto* thumbnail = cell->AddComponent<Image>();
     auto* button = cell->AddComponent<Button>();
-    SceneObject* title = Element(scene, "Title", cell, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 48});
+    SceneObject* title =
+        SceneElements::Element(scene, "Title", cell, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 48});
     auto* label = title->AddComponent<Engine::TextLabel>();
     label->SetAlignment(Engine::TextAlignment::MiddleCenter);
     label->SetFontSize(24);
     label->SetColor(Engine::Color::White());
     label->SetPointerTarget(false);
-    SceneObject* mask = Stretch(scene, "CurrentMask", cell);
+    SceneObject* mask = SceneElements::Stretch(scene, "CurrentMask", cell);
     auto* maskImage = mask->AddComponent<Image>();
     maskImage->SetColor({0.0f, 0.0f, 0.0f, 0.55f});
     maskImage->SetPointerTarget(false);
-    SceneObject* wireframe = Stretch(scene, "NextPanoramaWireframe", cell);
+    SceneObject* wireframe = SceneElements::Stretch(scene, "NextPanoramaWireframe", cell);
     auto* frame = wireframe->AddComponent<Image>();
     frame->SetColor({0.16f, 0.55f, 0.95f, 0.35f});
     frame->SetPointerTarget(false);
@@ -106,16 +90,17 @@ SceneObject* BuildThumbnailCell(Engine::Scene& scene, Engine::Transform* parent)
 MarkerEditorPanoramaSelector* BuildSelector(Engine::Scene& scene, SceneObject* root)
 {
     SceneObject* panel =
-        Element(scene, "PanoramaSelector", root, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 300});
+        SceneElements::Element(scene, "PanoramaSelector", root, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 300});
     panel->AddComponent<Image>()->SetColor({0.08f, 0.10f, 0.14f, 0.85f});
     auto* selector = panel->AddComponent<MarkerEditorPanoramaSelector>();
 
-    SceneObject* icons = Element(scene, "IconSelector", panel, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 100});
+    SceneObject* icons =
+        SceneElements::Element(scene, "IconSelector", panel, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 100});
     for (int value = 0; value < MarkerEditorPanoramaSelector::IconCount; ++value)
     {
         Button* button = MakeButton(scene, EditorScene::IconButtonPrefix + std::to_string(value), icons,
                                     {0, 0.5f}, {30.0f + value * 110.0f, 0}, {90, 90});
-        SceneObject* highlight = Stretch(scene, "Selected", &button->GetSceneObject());
+        SceneObject* highlight = SceneElements::Stretch(scene, "Selected", &button->GetSceneObject());
         auto* ring = highlight->AddComponent<Image>();
         ring->SetColor({0.16f, 0.55f, 0.95f, 0.6f});
         ring->SetPointerTarget(false);
@@ -127,10 +112,11 @@ MarkerEditorPanoramaSelector* BuildSelector(Engine::Scene& scene, SceneObject* r
     selector->mMarkerIconSelector = icons;
 
     SceneObject* viewport =
-        Element(scene, "PanoramaList", panel, {0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 180});
+        SceneElements::Element(scene, "PanoramaList", panel, {0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 180});
     viewport->AddComponent<Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.0f});
     auto* scroll = viewport->AddComponent<Engine::ScrollView>();
-    SceneObject* content = Element(scene, "Content", viewport, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
+    SceneObject* content =
+        SceneElements::Element(scene, "Content", viewport, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
     scroll->SetContent(content->GetComponent<RectLayout>());
     scroll->SetHorizontal(true);
     scroll->SetVertical(false);
@@ -153,8 +139,8 @@ void BuildEditor(Engine::Scene& scene, SceneObject* root, MarkerEditorPanoramaSe
     Button* close = MakeButton(scene, "ButtonClose", root, {0, 1}, {30, -40}, size);
     Button* background = MakeButton(scene, "ButtonBackground", root, {0.5f, 0.5f}, {0, 0}, {0, 0});
     SceneObject* angleHint = Hint(scene, "AngleHint", root, {0.5f, 0.5f}, {0, 200}, {700, 80});
-    SceneObject* wireframe =
-        Element(scene, "AngleWireframe", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {420, 240});
+    SceneObject* wireframe = SceneElements::Element(scene, "AngleWireframe", root, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                                    {0.5f, 0.5f}, {0, 0}, {420, 240});
     auto* frame = wireframe->AddComponent<Image>();
     frame->SetColor({1.0f, 1.0f, 1.0f, 0.25f});
     frame->SetPointerTarget(false);
@@ -211,7 +197,7 @@ void EditorScene::Build(Engine::Scene& scene)
 {
     RegisterTemplates();
     SceneObject* canvas = scene.FindIncludingInactive("Canvas");
-    SceneObject* root = Stretch(scene, "Editor", canvas);
+    SceneObject* root = SceneElements::Stretch(scene, "Editor", canvas);
     MarkerEditorPanoramaSelector* selector = BuildSelector(scene, root);
     BuildEditor(scene, root, selector);
 }

@@ -17,6 +17,7 @@
 #include "engine/ui/UiGroup.h"
 #include "module/panorama/PanoramaPanController.h"
 #include "module/scene/ModuleScene.h"
+#include "module/scene/SceneElements.h"
 #include "module/standpoint/MarkerController.h"
 #include "module/standpoint/StandPointBehaviour.h"
 #include "module/standpoint/StandPointEventController.h"
@@ -45,30 +46,11 @@ constexpr float kCardSeconds = 0.25f;
 // Headset badges lie 1000 times farther out than flat ones (on a sphere of radius 2500).
 constexpr float kHeadsetBadgeScale = MarkerScene::BadgeScale * 2500.0f;
 
-SceneObject* Element(Engine::Scene& scene, const char* name, Engine::Transform* parent, Vector2 anchorMin,
-                     Vector2 anchorMax, Vector2 pivot, Vector2 position, Vector2 size)
-{
-    SceneObject* object = scene.CreateObject(name, parent != nullptr ? &parent->GetSceneObject() : nullptr);
-    auto* rect = object->AddComponent<RectLayout>();
-    rect->SetAnchorMin(anchorMin);
-    rect->SetAnchorMax(anchorMax);
-    rect->SetPivot(pivot);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return object;
-}
-
-SceneObject* Centered(Engine::Scene& scene, const char* name, Engine::Transform* parent, Vector2 position,
-                      Vector2 size)
-{
-    return Element(scene, name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-}
-
 TextLabel* Text(Engine::Scene& scene, const char* name, Engine::Transform* parent, Vector2 position,
                 Vector2 size, int fontSize,
                 Engine::TextAlignment alignment = Engine::TextAlignment::MiddleCenter)
 {
-    auto* label = Centered(scene, name, parent, position, size)->AddComponent<TextLabel>();
+    auto* label = SceneElements::Centered(scene, name, parent, position, size)->AddComponent<TextLabel>();
     label->SetFontSize(fontSize);
     label->SetAlignment(alignment);
     label->SetColor(Engine::Color::White());
@@ -81,7 +63,7 @@ TextLabel* Text(Engine::Scene& scene, const char* name, Engine::Transform* paren
 TextLabel* FittedText(Engine::Scene& scene, const char* name, Engine::Transform* parent, Vector2 position,
                       Vector2 size, int fontSize, Engine::TextAlignment alignment)
 {
-    SceneObject* clip = Centered(scene, "Clip", parent, position, size);
+    SceneObject* clip = SceneElements::Centered(scene, "Clip", parent, position, size);
     clip->AddComponent<Engine::RectMask>();
     TextLabel* label = Text(scene, name, &clip->GetTransform(), {0, 0}, size, fontSize, alignment);
     label->SetWrapping(true);
@@ -114,11 +96,12 @@ Engine::TweenPlayer* AddOpening(SceneObject& card)
 // The close button sits inside the card's upper right corner: a light square with a cross.
 Engine::Button* CloseButton(Engine::Scene& scene, Engine::Transform* card)
 {
-    SceneObject* object = Element(scene, "ButtonClose", card, {1, 1}, {1, 1}, {1, 1}, {-12, -12}, {56, 56});
+    SceneObject* object =
+        SceneElements::Element(scene, "ButtonClose", card, {1, 1}, {1, 1}, {1, 1}, {-12, -12}, {56, 56});
     MarkerScene::SetPanelLook(*object->AddComponent<Image>(), {1.0f, 1.0f, 1.0f, 0.14f});
-    auto* cross =
-        Element(scene, "Cross", &object->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})
-            ->AddComponent<TextLabel>();
+    auto* cross = SceneElements::Element(scene, "Cross", &object->GetTransform(), {0, 0}, {1, 1},
+                                         {0.5f, 0.5f}, {0, 0}, {0, 0})
+                      ->AddComponent<TextLabel>();
     cross->SetText("\u00d7");
     cross->SetFontSize(44);
     cross->SetAlignment(Engine::TextAlignment::MiddleCenter);
@@ -130,7 +113,7 @@ Engine::Button* CloseButton(Engine::Scene& scene, Engine::Transform* card)
 // The memo card: the note text first in the card (the receiver fills the first text it finds).
 SceneObject* BuildMemoCard(Engine::Scene& scene, Engine::Transform* parent)
 {
-    SceneObject* card = Centered(scene, "MemoCard", parent, {0, 0}, {600, 300});
+    SceneObject* card = SceneElements::Centered(scene, "MemoCard", parent, {0, 0}, {600, 300});
     MarkerScene::SetPanelLook(*card->AddComponent<Image>(), {0.08f, 0.09f, 0.11f, 0.88f});
     FittedText(scene, "Text", &card->GetTransform(), {0, -28}, {500, 220}, 28,
                Engine::TextAlignment::MiddleCenter);
@@ -142,19 +125,19 @@ SceneObject* BuildMemoCard(Engine::Scene& scene, Engine::Transform* parent)
 // The tag card: the photo frame (sized to the photo) above the name, price and description.
 StandPointUserMenuTag* BuildTagCard(Engine::Scene& scene, Engine::Transform* parent)
 {
-    SceneObject* card = Centered(scene, "TagCard", parent, {0, 0}, {640, 660});
+    SceneObject* card = SceneElements::Centered(scene, "TagCard", parent, {0, 0}, {640, 660});
     MarkerScene::SetPanelLook(*card->AddComponent<Image>(), {0.08f, 0.09f, 0.11f, 0.92f});
-    SceneObject* frame = Element(scene, "PhotoFrame", &card->GetTransform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
-                                 {0, -30}, {400, 300});
+    SceneObject* frame = SceneElements::Element(scene, "PhotoFrame", &card->GetTransform(), {0.5f, 1},
+                                                {0.5f, 1}, {0.5f, 1}, {0, -30}, {400, 300});
     auto* photoGroup = frame->AddComponent<Engine::UiGroup>();
     photoGroup->SetAlpha(0.0f);
     photoGroup->SetBlockingPointer(false);
-    SceneObject* photo =
-        Element(scene, "ItemPhoto", &frame->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    SceneObject* photo = SceneElements::Element(scene, "ItemPhoto", &frame->GetTransform(), {0, 0}, {1, 1},
+                                                {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto* photoImage = photo->AddComponent<Image>();
     photoImage->SetPointerTarget(false);
-    SceneObject* slider = Element(scene, "PhotoDownloadSlider", &frame->GetTransform(), {0, 0}, {1, 0},
-                                  {0.5f, 0}, {0, 0}, {0, 6});
+    SceneObject* slider = SceneElements::Element(scene, "PhotoDownloadSlider", &frame->GetTransform(), {0, 0},
+                                                 {1, 0}, {0.5f, 0}, {0, 0}, {0, 6});
     auto* sliderImage = slider->AddComponent<Image>();
     sliderImage->SetPointerTarget(false);
     sliderImage->SetColor({0.16f, 0.55f, 0.95f, 1.0f});
@@ -197,14 +180,14 @@ StandPointUserMenuTag* BuildTagCard(Engine::Scene& scene, Engine::Transform* par
 SceneObject* BuildBadge(Engine::Scene& scene, Engine::Transform* parent)
 {
     const float size = MarkerScene::BadgeSize;
-    SceneObject* badge = Centered(scene, "Door", parent, {0, 0}, {size, size});
+    SceneObject* badge = SceneElements::Centered(scene, "Door", parent, {0, 0}, {size, size});
     badge->AddComponent<Engine::Button>();
-    SceneObject* icon =
-        Element(scene, "Icon", &badge->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    SceneObject* icon = SceneElements::Element(scene, "Icon", &badge->GetTransform(), {0, 0}, {1, 1},
+                                               {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto* image = icon->AddComponent<Image>();
     image->SetPreservingAspect(true);
-    SceneObject* label =
-        Element(scene, "Label", &badge->GetTransform(), {0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -6}, {260, 40});
+    SceneObject* label = SceneElements::Element(scene, "Label", &badge->GetTransform(), {0.5f, 0}, {0.5f, 0},
+                                                {0.5f, 1}, {0, -6}, {260, 40});
     auto* text = label->AddComponent<TextLabel>();
     text->SetFontSize(26);
     text->SetAlignment(Engine::TextAlignment::UpperCenter);
@@ -233,7 +216,7 @@ SceneObject* BuildHeadsetCard(Engine::Scene& scene, Engine::Transform* parent, b
     auto* opening = root->AddComponent<Engine::TweenPlayer>();
     const Vector2 size{640, tag ? 660.0f : 300.0f};
     const float shown = 0.001f;
-    SceneObject* content = Centered(scene, "Content", &root->GetTransform(), {0, 0}, size);
+    SceneObject* content = SceneElements::Centered(scene, "Content", &root->GetTransform(), {0, 0}, size);
     content->AddComponent<Image>()->SetColor({0.08f, 0.09f, 0.11f, 0.9f});
     content->GetTransform().SetLocalScale(Vector3::Zero());
     opening->AddTrack(Engine::TweenTrack::LocalScale(content->GetTransform(), Vector3::Zero(),
@@ -254,11 +237,11 @@ SceneObject* BuildHeadsetCard(Engine::Scene& scene, Engine::Transform* parent, b
         Text(scene, "Text", &content->GetTransform(), {0, 0}, {560, 220}, 28)->SetWrapping(true);
         return root;
     }
-    SceneObject* frame = Element(scene, "PhotoFrame", &content->GetTransform(), {0.5f, 1}, {0.5f, 1},
-                                 {0.5f, 1}, {0, -30}, {300, 225});
-    auto* photo =
-        Element(scene, "ItemPhoto", &frame->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})
-            ->AddComponent<Image>();
+    SceneObject* frame = SceneElements::Element(scene, "PhotoFrame", &content->GetTransform(), {0.5f, 1},
+                                                {0.5f, 1}, {0.5f, 1}, {0, -30}, {300, 225});
+    auto* photo = SceneElements::Element(scene, "ItemPhoto", &frame->GetTransform(), {0, 0}, {1, 1},
+                                         {0.5f, 0.5f}, {0, 0}, {0, 0})
+                      ->AddComponent<Image>();
     auto* menu = root->AddComponent<StandPointUserMenuTag>();
     menu->mRectTransParent = frame->GetComponent<RectLayout>();
     menu->ItemPhoto = photo;

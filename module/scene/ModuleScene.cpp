@@ -2,14 +2,15 @@
 
 #include "module/scene/EditorScene.h"
 #include "module/scene/MarkerScene.h"
+#include "module/scene/SceneElements.h"
 #include "module/scene/VRScene.h"
 
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CameraSkybox.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Shader.h"
-#include "engine/runtime/Contract.h"
 #include "engine/graphics/Sprite.h"
+#include "engine/runtime/Contract.h"
 #include "engine/runtime/PackagedResources.h"
 #include "engine/tween/TweenPlayer.h"
 #include "engine/ui/Button.h"
@@ -55,31 +56,12 @@ using GA::GATrigger;
 
 namespace {
 
-// An interface element: anchors, pivot, offset and size as in RectLayout.
-SceneObject* Element(Engine::Scene& scene, const char* name, SceneObject* parent, Vector2 anchorMin,
-                     Vector2 anchorMax, Vector2 pivot, Vector2 position, Vector2 size)
-{
-    SceneObject* object = scene.CreateObject(name, parent);
-    auto* rect = object->AddComponent<RectLayout>();
-    rect->SetAnchorMin(anchorMin);
-    rect->SetAnchorMax(anchorMax);
-    rect->SetPivot(pivot);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return object;
-}
-
-// Spans the whole parent.
-SceneObject* Stretch(Engine::Scene& scene, const char* name, SceneObject* parent)
-{
-    return Element(scene, name, parent, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-}
-
 // A square button of `size` pixels anchored at `anchor` (pivot there too).
 Button* MakeButton(Engine::Scene& scene, const char* name, SceneObject* parent, Vector2 anchor,
                    Vector2 position, float size = 120.0f)
 {
-    SceneObject* object = Element(scene, name, parent, anchor, anchor, anchor, position, {size, size});
+    SceneObject* object =
+        SceneElements::Element(scene, name, parent, anchor, anchor, anchor, position, {size, size});
     object->AddComponent<Image>();
     return object->AddComponent<Button>();
 }
@@ -87,7 +69,8 @@ Button* MakeButton(Engine::Scene& scene, const char* name, SceneObject* parent, 
 SceneObject* Label(Engine::Scene& scene, const char* name, SceneObject* parent, Vector2 anchorMin,
                    Vector2 anchorMax, int fontSize)
 {
-    SceneObject* object = Element(scene, name, parent, anchorMin, anchorMax, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    SceneObject* object =
+        SceneElements::Element(scene, name, parent, anchorMin, anchorMax, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto* label = object->AddComponent<Engine::TextLabel>();
     label->SetAlignment(Engine::TextAlignment::MiddleCenter);
     label->SetFontSize(fontSize);
@@ -100,11 +83,12 @@ SceneObject* Label(Engine::Scene& scene, const char* name, SceneObject* parent, 
 // screen edge keeps its bubble on screen. The text comes from the localization table.
 void AddHint(Engine::Scene& scene, Button* button, UI::TutorialBehavior::TutorialType type, float side)
 {
-    SceneObject* hint = Element(scene, "Tutorial", &button->GetSceneObject(), {side, 1}, {side, 1}, {side, 0},
-                                {0, 10}, {260, 80});
+    SceneObject* hint = SceneElements::Element(scene, "Tutorial", &button->GetSceneObject(), {side, 1},
+                                               {side, 1}, {side, 0}, {0, 10}, {260, 80});
     hint->AddComponent<Image>()->SetPointerTarget(false);
     // Arabic hints are shaped and read right to left.
-    SceneObject* text = Element(scene, "Text", hint, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-24, -12});
+    SceneObject* text =
+        SceneElements::Element(scene, "Text", hint, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-24, -12});
     auto* label = text->AddComponent<TextSupportArabic>();
     label->SetAlignment(Engine::TextAlignment::MiddleCenter);
     label->SetFontSize(20);
@@ -183,8 +167,8 @@ void BuildCameraRigs(Engine::Scene& scene)
 
 void BuildPreviewButtons(Engine::Scene& scene, SceneObject* canvas)
 {
-    SceneObject* preview = Stretch(scene, "Preview", canvas);
-    SceneObject* control = Stretch(scene, "ButtonControl", preview);
+    SceneObject* preview = SceneElements::Stretch(scene, "Preview", canvas);
+    SceneObject* control = SceneElements::Stretch(scene, "ButtonControl", preview);
     // Its hits fall through to the panorama except on the buttons themselves.
     Button* enterVR = MakeButton(scene, "ButtonEnterVR", control, {1, 0}, {-30, 30});
     enterVR->GetSceneObject().AddComponent<GATrigger>(GATrigger::Category::Panorama,
@@ -192,8 +176,8 @@ void BuildPreviewButtons(Engine::Scene& scene, SceneObject* canvas)
     Button* editImage = MakeButton(scene, "ButtonEditImage", control, {1, 0}, {-180, 30});
     AddHint(scene, editImage, UI::TutorialBehavior::TutorialType::EditImage, 0.5f);
 
-    SceneObject* functions =
-        Element(scene, "FunctionButtons", control, {0, 0}, {0, 0}, {0, 0}, {30, 30}, {420, 120});
+    SceneObject* functions = SceneElements::Element(scene, "FunctionButtons", control, {0, 0}, {0, 0}, {0, 0},
+                                                    {30, 30}, {420, 120});
     Button* editMarker = MakeButton(scene, "ButtonEditMarker", functions, {0, 0}, {0, 0});
     AddHint(scene, editMarker, UI::TutorialBehavior::TutorialType::EditMarker, 0.0f);
     Button* editAngle = MakeButton(scene, "ButtonEditAngle", functions, {0, 0}, {150, 0});
@@ -207,16 +191,16 @@ void BuildPreviewButtons(Engine::Scene& scene, SceneObject* canvas)
 
 void BuildSuperView(Engine::Scene& scene, SceneObject* canvas)
 {
-    SceneObject* superView = Stretch(scene, "SuperView", canvas);
-    SceneObject* backRoot = Stretch(scene, "BackButtons", superView);
+    SceneObject* superView = SceneElements::Stretch(scene, "SuperView", canvas);
+    SceneObject* backRoot = SceneElements::Stretch(scene, "BackButtons", superView);
     // The root itself catches nothing; only the two buttons do.
     auto* back = backRoot->AddComponent<UI::BackButtonUIController>();
     Button* left = MakeButton(scene, "ButtonBackL", backRoot, {0, 1}, {30, -30}, 100.0f);
     Button* right = MakeButton(scene, "ButtonBackR", backRoot, {1, 1}, {-30, -30}, 100.0f);
     back->mButtonL = left;
     back->mButtonR = right;
-    SceneObject* iconL = Stretch(scene, "Icon", &left->GetSceneObject());
-    SceneObject* iconR = Stretch(scene, "Icon", &right->GetSceneObject());
+    SceneObject* iconL = SceneElements::Stretch(scene, "Icon", &left->GetSceneObject());
+    SceneObject* iconR = SceneElements::Stretch(scene, "Icon", &right->GetSceneObject());
     back->mIconL = iconL->AddComponent<Image>();
     back->mIconR = iconR->AddComponent<Image>();
     back->mIconL->SetPointerTarget(false);
@@ -228,12 +212,12 @@ void BuildSuperView(Engine::Scene& scene, SceneObject* canvas)
 
 void BuildVRInterface(Engine::Scene& scene, SceneObject* canvas)
 {
-    SceneObject* rotate = Stretch(scene, "RotateLandscape", canvas);
+    SceneObject* rotate = SceneElements::Stretch(scene, "RotateLandscape", canvas);
     rotate->AddComponent<Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.8f});
     Label(scene, "Text", rotate, {0, 0}, {1, 1}, 32);
     rotate->SetActive(false);
 
-    SceneObject* cardboardUI = Stretch(scene, "CardboardUI", canvas);
+    SceneObject* cardboardUI = SceneElements::Stretch(scene, "CardboardUI", canvas);
     Button* back = MakeButton(scene, "ButtonBack", cardboardUI, {0, 1}, {30, -30}, 100.0f);
     cardboardUI->SetActive(false);
 
@@ -242,15 +226,15 @@ void BuildVRInterface(Engine::Scene& scene, SceneObject* canvas)
     controller->mBackButton = back;
 
     // The spinner is placed here when it first shows.
-    Stretch(scene, "Loading", canvas);
+    SceneElements::Stretch(scene, "Loading", canvas);
 }
 
 void BuildAlertPanel(Engine::Scene& scene)
 {
     SceneObject* alertCanvas = scene.CreateObject("AlertCanvas");
     alertCanvas->AddComponent<Engine::Canvas>()->SetSortOrder(10);
-    SceneObject* panel = Element(scene, "AlertPanel", alertCanvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                 {0, 0}, {600, 340});
+    SceneObject* panel = SceneElements::Element(scene, "AlertPanel", alertCanvas, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                                {0.5f, 0.5f}, {0, 0}, {600, 340});
     panel->AddComponent<Image>();
     auto* group = panel->AddComponent<Engine::UiGroup>();
     group->SetAlpha(0.0f);
@@ -264,8 +248,8 @@ void BuildAlertPanel(Engine::Scene& scene)
     Engine::TextLabel* captions[3] = {};
     for (int i = 0; i < 3; ++i)
     {
-        SceneObject* button =
-            Element(scene, names[i], panel, anchors[i], anchors[i], {0.5f, 0}, {0, 20}, {240, 70});
+        SceneObject* button = SceneElements::Element(scene, names[i], panel, anchors[i], anchors[i],
+                                                     {0.5f, 0}, {0, 20}, {240, 70});
         button->AddComponent<Image>();
         buttons[i] = button->AddComponent<Button>();
         captions[i] = Label(scene, "Text", button, {0, 0}, {1, 1}, 22)->GetComponent<Engine::TextLabel>();
@@ -306,12 +290,13 @@ void BuildSpinner(Engine::Scene& scene)
     {
         return;
     }
-    SceneObject* background = Stretch(scene, "Background", root);
+    SceneObject* background = SceneElements::Stretch(scene, "Background", root);
     auto* dim = background->AddComponent<Image>();
     dim->SetColor({0.0f, 0.0f, 0.0f, 0.5f});
-    SceneObject* spinner =
-        Element(scene, "LoadingCircle", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {160, 160});
-    Element(scene, "LoadingCircle_Image", spinner, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})
+    SceneObject* spinner = SceneElements::Element(scene, "LoadingCircle", root, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                                  {0.5f, 0.5f}, {0, 0}, {160, 160});
+    SceneElements::Element(scene, "LoadingCircle_Image", spinner, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0},
+                           {0, 0})
         ->AddComponent<Image>();
     Label(scene, "LoadingCircle_Text", spinner, {0, -0.5f}, {1, 0}, 22);
 

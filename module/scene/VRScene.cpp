@@ -17,6 +17,7 @@
 #include "engine/ui/UiGroup.h"
 #include "module/panorama/FollowCameraAndHide.h"
 #include "module/scene/ModuleScene.h"
+#include "module/scene/SceneElements.h"
 #include "module/ui/ButtonSetFadeAnimation.h"
 #include "module/ui/UIColliderFit.h"
 #include "module/vr/VRCellBuildingController.h"
@@ -50,23 +51,10 @@ constexpr Color kButtonShade{0.16f, 0.55f, 0.95f, 1.0f};
 constexpr float kEyeFarClip = 5000.0f;
 constexpr float kRayLength = 4000.0f;
 
-SceneObject* Element(Engine::Scene& scene, const char* name, Transform* parent, Vector2 position,
-                     Vector2 size)
-{
-    SceneObject* object = scene.CreateObject(name, parent != nullptr ? &parent->GetSceneObject() : nullptr);
-    auto* rect = object->AddComponent<RectLayout>();
-    rect->SetAnchorMin({0.5f, 0.5f});
-    rect->SetAnchorMax({0.5f, 0.5f});
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return object;
-}
-
 TextLabel* Text(Engine::Scene& scene, const char* name, Transform* parent, Vector2 position, Vector2 size,
                 int fontSize)
 {
-    auto* label = Element(scene, name, parent, position, size)->AddComponent<TextLabel>();
+    auto* label = SceneElements::Centered(scene, name, parent, position, size)->AddComponent<TextLabel>();
     label->SetFontSize(fontSize);
     label->SetAlignment(Engine::TextAlignment::MiddleCenter);
     label->SetColor(Color::White());
@@ -111,13 +99,14 @@ void CellBasics(SceneObject& cell)
 SceneObject* BuildBuildingCell(Engine::Scene& scene, Transform* parent)
 {
     const Vector2 size{300, 340};
-    SceneObject* cell = Element(scene, "BuildingCell", parent, {0, 0}, size);
+    SceneObject* cell = SceneElements::Centered(scene, "BuildingCell", parent, {0, 0}, size);
     CellBasics(*cell);
     VRGazeEvent* gaze = GazeTarget(*cell, size, kCellShade);
     auto* controller = cell->AddComponent<VRCellBuildingController>();
     controller->Background = cell->GetComponent<Image>();
     controller->mButton = gaze;
-    auto* cover = Element(scene, "Cover", &cell->GetTransform(), {0, 30}, {280, 210})->AddComponent<Image>();
+    auto* cover = SceneElements::Centered(scene, "Cover", &cell->GetTransform(), {0, 30}, {280, 210})
+                      ->AddComponent<Image>();
     cover->SetPointerTarget(false);
     cover->SetPreservingAspect(true);
     controller->mThumbnail = cover;
@@ -128,7 +117,7 @@ SceneObject* BuildBuildingCell(Engine::Scene& scene, Transform* parent)
 SceneObject* BuildPanoramaButton(Engine::Scene& scene, Transform* parent)
 {
     const Vector2 size{110, 62};
-    SceneObject* button = Element(scene, "PanoramaButton", parent, {0, 0}, size);
+    SceneObject* button = SceneElements::Centered(scene, "PanoramaButton", parent, {0, 0}, size);
     VRGazeEvent* gaze = GazeTarget(*button, size, Color::White());
     auto* controller = button->AddComponent<VRCellPanoramaController>();
     controller->mThumbnail = button->GetComponent<Image>();
@@ -138,7 +127,7 @@ SceneObject* BuildPanoramaButton(Engine::Scene& scene, Transform* parent)
 
 SceneObject* BuildPanoramaGroupCell(Engine::Scene& scene, Transform* parent)
 {
-    SceneObject* cell = Element(scene, "PanoramaGroupCell", parent, {0, 0}, {250, 420});
+    SceneObject* cell = SceneElements::Centered(scene, "PanoramaGroupCell", parent, {0, 0}, {250, 420});
     CellBasics(*cell);
     auto* background = cell->AddComponent<Image>();
     background->SetColor(kCellShade);
@@ -146,7 +135,8 @@ SceneObject* BuildPanoramaGroupCell(Engine::Scene& scene, Transform* parent)
     auto* controller = cell->AddComponent<VRCellPanoramaGroupController>();
     controller->Background = background;
     controller->Title = Text(scene, "Title", &cell->GetTransform(), {0, 180}, {240, 44}, 26);
-    SceneObject* room = Element(scene, "RoomList", &cell->GetTransform(), {0, -25}, {240, 350});
+    SceneObject* room =
+        SceneElements::Centered(scene, "RoomList", &cell->GetTransform(), {0, -25}, {240, 350});
     auto* grid = room->AddComponent<Engine::GridArrangement>();
     grid->SetCellSize({110, 62});
     grid->SetSpacing({10, 8});
@@ -160,7 +150,8 @@ SceneObject* BuildPanoramaGroupCell(Engine::Scene& scene, Transform* parent)
 SceneObject* BuildPageButton(Engine::Scene& scene, Transform* parent, bool next)
 {
     const Vector2 size{90, 200};
-    SceneObject* button = Element(scene, next ? "PageNext" : "PagePrev", parent, {0, 0}, size);
+    SceneObject* button =
+        SceneElements::Centered(scene, next ? "PageNext" : "PagePrev", parent, {0, 0}, size);
     button->AddComponent<Engine::LayoutHint>();
     GazeTarget(*button, size, kButtonShade);
     Text(scene, "Text", &button->GetTransform(), {0, 0}, size, 40)->SetText(next ? ">" : "<");
@@ -179,7 +170,7 @@ template <typename Loader>
 Loader* BuildLoader(Engine::Scene& scene, const char* name, Transform* menu, const char* itemTemplate,
                     int itemBuffer, Vector2 cellSize, float height)
 {
-    SceneObject* object = Element(scene, name, menu, {0, height}, {1300, cellSize.y});
+    SceneObject* object = SceneElements::Centered(scene, name, menu, {0, height}, {1300, cellSize.y});
     auto* group = object->AddComponent<Engine::UiGroup>();
     auto* grid = object->AddComponent<Engine::GridArrangement>();
     grid->SetCellSize(cellSize);
@@ -213,7 +204,7 @@ void BuildGaze(Engine::Scene& scene, SceneObject* head)
     }
 
     SceneObject* ring = WorldCanvas(scene, "GazeRing", head, {0, 0, VRScene::RingDistance}, 0.5f, 20);
-    SceneObject* circle = Element(scene, "Circle", &ring->GetTransform(), {0, 0}, {72, 72});
+    SceneObject* circle = SceneElements::Centered(scene, "Circle", &ring->GetTransform(), {0, 0}, {72, 72});
     auto* image = circle->AddComponent<Image>();
     // The spinner's ring, swept by the dwell.
     image->SetSprite(
@@ -227,7 +218,8 @@ void BuildGaze(Engine::Scene& scene, SceneObject* head)
     circle->GetTransform().SetLocalScale(Vector3::One() * VRGazeEvent::mIdleCircleScale);
     circle->AddComponent<VRResourcesTarget>(VRResourcesTarget::SearchType::CurvedUICircle);
     // A small dot marks the centre of the view while the ring is idle.
-    auto* dot = Element(scene, "Dot", &ring->GetTransform(), {0, 0}, {8, 8})->AddComponent<Image>();
+    auto* dot =
+        SceneElements::Centered(scene, "Dot", &ring->GetTransform(), {0, 0}, {8, 8})->AddComponent<Image>();
     dot->SetPointerTarget(false);
 }
 
@@ -236,11 +228,11 @@ void BuildMenu(Engine::Scene& scene, SceneObject* rig, SceneObject* head)
     SceneObject* menu =
         WorldCanvas(scene, "CurvedMenu", rig, {0, 0, VRScene::MenuDistance}, VRScene::MenuScale, 10);
     Transform* root = &menu->GetTransform();
-    SceneObject* title = Element(scene, "BuildingTitle", root, {0, 0}, {800, 70});
+    SceneObject* title = SceneElements::Centered(scene, "BuildingTitle", root, {0, 0}, {800, 70});
     title->AddComponent<Image>()->SetColor(kCellShade);
     title->GetComponent<Image>()->SetPointerTarget(false);
     TextLabel* titleText = Text(scene, "Text", &title->GetTransform(), {0, 0}, {780, 60}, 34);
-    SceneObject* home = Element(scene, "ButtonHome", root, {600, 0}, {90, 90});
+    SceneObject* home = SceneElements::Centered(scene, "ButtonHome", root, {600, 0}, {90, 90});
     GazeTarget(*home, {90, 90}, kButtonShade);
     Text(scene, "Text", &home->GetTransform(), {0, 0}, {90, 90}, 24)->SetText("Home");
 
@@ -259,7 +251,8 @@ void BuildMenu(Engine::Scene& scene, SceneObject* rig, SceneObject* head)
                     {0, -std::sin(pitch) * VRScene::MenuDistance, std::cos(pitch) * VRScene::MenuDistance},
                     VRScene::MenuScale, 10);
     holder->GetTransform().SetLocalEulerAngles({VRScene::MenuButtonPitch, 0, 0});
-    SceneObject* button = Element(scene, "Button", &holder->GetTransform(), {0, 0}, {160, 160});
+    SceneObject* button =
+        SceneElements::Centered(scene, "Button", &holder->GetTransform(), {0, 0}, {160, 160});
     VRGazeEvent* menuGaze = GazeTarget(*button, {160, 160}, kButtonShade);
     Text(scene, "Text", &button->GetTransform(), {0, 0}, {160, 160}, 30)->SetText("Menu");
     auto* follower = pivot->AddComponent<FollowCameraAndHide>();

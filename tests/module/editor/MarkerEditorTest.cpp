@@ -471,3 +471,100 @@ TEST_F(MarkerEditorTest, AThousandPanoramasScrollOverAFewPooledCells)
 }
 
 }  // namespace
+
+// Each of the editor's questions shows the texts of its own keys on its own buttons; a swapped or
+// misspelt key would still open an alert, so the texts themselves are compared.
+TEST_F(MarkerEditorTest, EachQuestionShowsTheTextsOfItsOwnKeys)
+{
+    struct AlertCase
+    {
+        const char* name;
+        std::vector<Step> before;
+        const char* button;
+        const char* title;  // none: the alert has no title
+        const char* message;
+        const char* yes;
+        const char* no;
+    };
+    const AlertCase cases[] = {
+        {"leaving with pending edits",
+         {Step::SelectExisting, Step::Icon, Step::CloseStyle},
+         EditorScene::PathButtonClose,
+         nullptr,
+         "DiscardChangeContent",
+         "DiscardChangeButton",
+         "Cancel"},
+        {"deleting the edited hotspot", {Step::Add}, EditorScene::PathButtonDelete, nullptr,
+         "Alert-DeleteMarker", "Confirm", "Cancel"},
+    };
+    auto* alert = Quorvane::Module::UI::UIAlertManager::Instance();
+    auto text = [](const char* key) {
+        return Quorvane::Module::i18n::Localization::Instance()->GetLocalizeValue(key);
+    };
+    for (const AlertCase& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        if (Editor().CurrentState() == State::Idle)
+        {
+            OpenMarkerEditor();
+        }
+        else
+        {
+            Queue<NotifyEditorFeatureCommand>(std::string("PnLiving01"), MarkerEditor::Feature::EditMarker);
+            RunFrames(2);
+        }
+        for (Step step : test.before)
+        {
+            Run(step);
+        }
+        const State before = Editor().CurrentState();
+        const std::size_t pending = Editor().MapCreate().size() + Editor().MapUpdate().size();
+        Press(test.button);
+        EXPECT_EQ(alert->DisplayTitle->GetText(), test.title != nullptr ? text(test.title) : "");
+        EXPECT_EQ(alert->DisplayMessage->GetText(), text(test.message));
+        EXPECT_EQ(alert->BtnYesText->GetText(), text(test.yes));
+        EXPECT_EQ(alert->BtnNoText->GetText(), text(test.no));
+        // Cancelling changes nothing.
+        Answer(false);
+        EXPECT_EQ(Editor().CurrentState(), before);
+        EXPECT_EQ(Editor().MapCreate().size() + Editor().MapUpdate().size(), pending);
+    }
+
+    // The way back is asked with a title once the arrival angle is confirmed.
+    Queue<NotifyEditorFeatureCommand>(std::string("PnLiving01"), MarkerEditor::Feature::EditMarker);
+    RunFrames(2);
+    Run(Step::Add);
+    TapCell("PnCourt02");
+    Press(EditorScene::PathButtonDone);
+    EXPECT_EQ(alert->DisplayTitle->GetText(), text("ReversedHotspotTitle"));
+    EXPECT_EQ(alert->DisplayMessage->GetText(), text("ReversedHotspotContent"));
+    EXPECT_EQ(alert->BtnYesText->GetText(), text("Confirm"));
+    EXPECT_EQ(alert->BtnNoText->GetText(), text("Cancel"));
+    Answer(false);
+    EXPECT_EQ(Editor().CurrentState(), State::EditMarker);
+    EXPECT_TRUE(Editor().MapCreateReversed().empty());
+}
+
+// Every attribute change reports the three map sizes and the attribute, in that order, as info.
+TEST_F(MarkerEditorTest, AnAttributeChangeReportsTheMapSizes)
+{
+    OpenMarkerEditor();
+    Run(Step::Add);
+    Run(Step::Delete);
+    const std::string origin = "[MarkerEditor.OnReceiveUpdateMarkerDataAttributeCommand] ";
+    const std::vector<std::string> expected = {origin + "Create count = 0", origin + "Update count = 0",
+                                               origin + "Delete count = 0", origin + "Update attribute = "};
+    std::vector<std::string> reported;
+    for (const auto& line : Logs().Lines())
+    {
+        if (line.text.rfind(origin, 0) == 0)
+        {
+            EXPECT_EQ(line.level, Quorvane::Engine::LogLevel::Information) << line.text;
+            reported.push_back(line.text);
+        }
+    }
+    // The add filed the marker (count 1); the delete's four lines come last.
+    ASSERT_GE(reported.size(), 8u);
+    EXPECT_EQ(reported[0], origin + "Create count = 1");
+    EXPECT_EQ(std::vector<std::string>(reported.end() - 4, reported.end()), expected);
+}

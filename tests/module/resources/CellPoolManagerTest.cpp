@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/runtime/Application.h"
 #include "engine/runtime/PackagedResources.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextLabel.h"
@@ -170,3 +171,17 @@ TEST_F(CellPoolManagerTest, AThousandItemsNeedNoMoreThanTheVisibleCellsPlusTwo)
 }
 
 }  // namespace
+
+// Outside a running application the registry is still made, with a warning to leave it alone.
+TEST_F(CellPoolManagerTest, TheRegistryMadeInTheAuthoringEditorWarns)
+{
+    Quorvane::Engine::Application::SetEditor(true);
+    CellPoolManager* pools = CellPoolManager::Instance();
+    Quorvane::Engine::Application::SetEditor(false);
+    ASSERT_NE(pools, nullptr);
+    EXPECT_TRUE(Logs().Has(Quorvane::Engine::LogLevel::Warning,
+                           "[ResourceManager] You'd better ignore ResourceManager in Editor mode"));
+    // Made once: a second use warns no more.
+    EXPECT_EQ(CellPoolManager::Instance(), pools);
+    EXPECT_EQ(Logs().CountPrefix("[ResourceManager] You'd better"), 1);
+}

@@ -22,7 +22,7 @@ void UpdateManager::Initialize()
         return;
     }
     mMethodName = std::array<std::string, kFlowCount>{"UpdateMe", "FixedUpdateMe", "LateUpdateMe"};
-    mItems.emplace();
+    mItems = std::array<ItemList, kFlowCount>{mRegularArray, mFixedArray, mLateArray};
 }
 
 std::type_index UpdateManager::GetDeclaringType(OverridableBehaviour* behaviour,
@@ -36,7 +36,7 @@ std::type_index UpdateManager::GetDeclaringType(OverridableBehaviour* behaviour,
             return behaviour->GetFlowDeclaringType(static_cast<int>(flow));
         }
     }
-    Log::Error("[UpdateManager.GetDeclaringType] Behaviour [" + behaviour->GetSceneObject().GetName() +
+    Log::Info("[UpdateManager.GetDeclaringType] Behaviour [" + behaviour->GetSceneObject().GetName() +
                "] doesn't define method [" + methodName + "]");
     return typeid(OverridableBehaviour);
 }
@@ -130,6 +130,20 @@ void UpdateManager::ForgetItem(OverridableBehaviour* behaviour)
 const UpdateManager::ItemList& UpdateManager::GetItems(Flow flow) const
 {
     return mItems ? (*mItems)[static_cast<std::size_t>(flow)] : kNoItems;
+}
+
+const UpdateManager::ItemList& UpdateManager::GetInitialItems(Flow flow) const
+{
+    switch (flow)
+    {
+        case Flow::FixedUpdateMe:
+            return mFixedArray;
+        case Flow::LateUpdateMe:
+            return mLateArray;
+        case Flow::UpdateMe:
+        default:
+            return mRegularArray;
+    }
 }
 
 void UpdateManager::ExecuteFlow(Flow flow)

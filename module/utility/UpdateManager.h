@@ -42,6 +42,8 @@ public:
 
     // The current list of a flow (empty before Initialize).
     const ItemList& GetItems(Flow flow) const;
+    // The initial list of a flow, which registrations never change.
+    const ItemList& GetInitialItems(Flow flow) const;
     // Drops every occurrence of a component that is being destroyed.
     void ForgetItem(OverridableBehaviour* behaviour);
 
@@ -59,6 +61,10 @@ private:
     void FinishRun(std::size_t flow);
 
     std::optional<std::array<ItemList, kFlowCount>> mItems;
+    // The initial, empty lists the live ones start from; they stay empty.
+    const ItemList mRegularArray;
+    const ItemList mFixedArray;
+    const ItemList mLateArray;
     std::optional<std::array<std::string, kFlowCount>> mMethodName;
     // Per flow: how deep runs are nested, removals waiting for the run's end, and whether a
     // destroyed entry left a gap to close.

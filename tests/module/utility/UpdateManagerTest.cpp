@@ -105,8 +105,9 @@ TEST_F(UpdateManagerTest, EachFlowCallsOnlyWhatAClassOverrides)
     EXPECT_EQ(Manager()->GetDeclaringType(probe, "LateUpdateMe"), std::type_index(typeid(OnlyLate)));
     EXPECT_EQ(Manager()->GetDeclaringType(probe, "UpdateMe"), std::type_index(typeid(OverridableBehaviour)));
     EXPECT_EQ(Manager()->GetDeclaringType(probe, "Tick"), std::type_index(typeid(OverridableBehaviour)));
-    EXPECT_TRUE(
-        Logs().Has("[UpdateManager.GetDeclaringType] Behaviour [Probe] doesn't define method [Tick]"));
+    // A plain information line: the flow is skipped, nothing has failed.
+    EXPECT_TRUE(Logs().Has(Quorvane::Engine::LogLevel::Information,
+                           "[UpdateManager.GetDeclaringType] Behaviour [Probe] doesn't define method [Tick]"));
 }
 
 TEST_F(UpdateManagerTest, TheFramesRunTheFlowsThroughTheManagersOwnCallbacks)
@@ -168,6 +169,11 @@ TEST_F(UpdateManagerTest, InitializeTwiceKeepsTheListsOfTheFirstCall)
     Manager()->Initialize();
     Manager()->Initialize();
     EXPECT_EQ(Run(Flow::UpdateMe), (Calls{"U.UpdateMe"}));
+    // The live lists grow; the initial ones they started from stay empty.
+    for (Flow flow : {Flow::UpdateMe, Flow::FixedUpdateMe, Flow::LateUpdateMe})
+    {
+        EXPECT_TRUE(Manager()->GetInitialItems(flow).empty());
+    }
 }
 
 TEST_F(UpdateManagerTest, TheTwoExamplesCountTheirFrames)

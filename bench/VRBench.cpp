@@ -53,11 +53,11 @@ void StereoFrame1280x720(benchmark::State& state)
     std::filesystem::copy(kTour + "/device", data, std::filesystem::copy_options::recursive);
     Application::SetAssetsPath(std::string(QUORVANE_SOURCE_DIR) + "/assets");
     Application::SetPersistentDataPath(data.string());
-    Screen::SetSize(1280, 720);
-    Screen::SetDeviceOrientation(ScreenOrientation::LandscapeLeft);
-    XRSettings::Reset();
     {
+        // The player starts with no headset loaded; the screen is its own, so it is set here.
         Player player;
+        Screen::SetSize(1280, 720);
+        Screen::SetDeviceOrientation(ScreenOrientation::LandscapeLeft);
         SceneRenderer renderer;
         player.SetRenderer(&renderer);
         Module::ModuleScene::Build(player.GetScene());
@@ -94,7 +94,6 @@ void StereoFrame1280x720(benchmark::State& state)
             GraphicsDevice::Finish();
         }
     }
-    XRSettings::Reset();
     std::filesystem::remove_all(data);
 }
 // Argument: 0 with the menu closed (skies and badges), 1 with it open on the panorama page.

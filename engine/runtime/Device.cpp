@@ -3,27 +3,46 @@
 #include <string>
 
 #include "engine/runtime/Log.h"
+#include "engine/runtime/Runtime.h"
 
 namespace Quorvane::Engine {
 
 namespace {
 
-int& Count()
+// The running player's count, or none (the change is reported as lost).
+DeviceState* Write()
 {
-    static int count = 0;
-    return count;
+    if (Runtime* runtime = Runtime::Current())
+    {
+        return &runtime->GetDevice();
+    }
+    Runtime::ReportMissing("Device");
+    return nullptr;
 }
 
 }  // namespace
 
 void Device::Vibrate(int milliseconds)
 {
-    ++Count();
+    if (DeviceState* state = Write())
+    {
+        ++state->vibrations;
+    }
     Log::Info("[Device] Vibrate " + std::to_string(milliseconds) + " ms");
 }
 
-int Device::GetVibrationCount() { return Count(); }
+int Device::GetVibrationCount()
+{
+    Runtime* runtime = Runtime::Current();
+    return runtime != nullptr ? runtime->GetDevice().vibrations : 0;
+}
 
-void Device::Reset() { Count() = 0; }
+void Device::Reset()
+{
+    if (DeviceState* state = Write())
+    {
+        *state = DeviceState{};
+    }
+}
 
 }  // namespace Quorvane::Engine

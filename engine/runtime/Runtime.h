@@ -1,8 +1,8 @@
 #pragma once
 // Everything a running player holds for the facilities the module reaches through static calls:
-// time, input, screen, the task scheduler, the interface's event router, the network session,
-// tweens, the Java bridge, the file reader, the environment sky, packaged resources once loaded,
-// and the player itself. The Player owns one; the static facades (Time, Input, Screen, ...) forward
+// time, input, screen, the headset, the vibrator's count, the task scheduler, the interface's event
+// router, the network session, tweens, the Java bridge, the file reader, the environment sky,
+// packaged resources once loaded, and the player itself. The Player owns one; the static facades (Time, Input, Screen, ...) forward
 // to the current one, so two players made one after the other start clean and nothing has to be
 // reset by hand. One runtime is current at a time; a test that uses a facility without a player
 // makes a Runtime of its own.
@@ -13,12 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/Device.h"
 #include "engine/runtime/FileReader.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Screen.h"
 #include "engine/runtime/TaskScheduler.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Ref.h"
+#include "engine/xr/XRSettings.h"
 
 namespace Quorvane::Engine {
 
@@ -55,6 +57,8 @@ public:
     TimeState& GetTime() { return mTime; }
     InputState& GetInput() { return mInput; }
     ScreenState& GetScreen() { return mScreen; }
+    XRState& GetXR() { return mXR; }
+    DeviceState& GetDevice() { return mDevice; }
 
     TaskScheduler& GetScheduler() { return mScheduler; }
     // The scheduler waits register with: this runtime's own unless another was made current.
@@ -83,6 +87,8 @@ private:
     TimeState mTime;
     InputState mInput;
     ScreenState mScreen;
+    XRState mXR;
+    DeviceState mDevice;
     TaskScheduler mScheduler;
     TaskScheduler* mActiveScheduler = &mScheduler;
     Ref<UiEventRouter> mUiRouter;

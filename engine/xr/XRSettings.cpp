@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/runtime/Log.h"
+#include "engine/runtime/Runtime.h"
 
 namespace Quorvane::Engine {
 
@@ -17,48 +18,64 @@ bool SameName(const std::string& a, const std::string& b)
 
 }  // namespace
 
-XRSettings::State& XRSettings::Get()
+const XRState& XRSettings::Read()
 {
-    static State state;
-    return state;
+    static const XRState defaults{};
+    Runtime* runtime = Runtime::Current();
+    return runtime != nullptr ? runtime->GetXR() : defaults;
 }
 
-const std::string& XRSettings::LoadedDeviceName() { return Get().device; }
+XRState& XRSettings::Write()
+{
+    if (Runtime* runtime = Runtime::Current())
+    {
+        return runtime->GetXR();
+    }
+    Runtime::ReportMissing("XRSettings");
+    // Somewhere for the lost change to go; nothing reads it.
+    static XRState discarded;
+    discarded = {};
+    return discarded;
+}
+
+const std::string& XRSettings::LoadedDeviceName() { return Read().device; }
 
 bool XRSettings::LoadDeviceByName(const std::string& name)
 {
+    XRState& state = Write();
     if (name.empty())
     {
-        Get().device.clear();
+        state.device.clear();
         return true;
     }
     if (!SameName(name, kCardboard))
     {
         Log::Error("[XRSettings] No headset device is named \"" + name + "\"; none is loaded");
-        Get().device.clear();
+        state.device.clear();
         return false;
     }
-    Get().device = name;
+    state.device = name;
     return true;
 }
 
-bool XRSettings::IsEnabled() { return Get().enabled; }
+bool XRSettings::IsEnabled() { return Read().enabled; }
 
 void XRSettings::SetEnabled(bool enabled)
 {
-    if (enabled && Get().device.empty())
+    XRState& state = Write();
+    if (enabled && state.device.empty())
     {
         Log::Warning("[XRSettings] Headset rendering needs a loaded device; it stays off");
-        Get().enabled = false;
+        state.enabled = false;
         return;
     }
-    Get().enabled = enabled;
+    state.enabled = enabled;
 }
 
-Vector3 XRSettings::GetHeadPose() { return Get().headPose; }
+Vector3 XRSettings::GetHeadPose() { return Read().headPose; }
 
-void XRSettings::SetHeadPose(Vector3 degrees) { Get().headPose = degrees; }
+void XRSettings::SetHeadPose(Vector3 degrees) { Write().headPose = degrees; }
 
-void XRSettings::Reset() { Get() = State{}; }
+void XRSettings::Reset() { Write() = XRState{}; }
 
 }  // namespace Quorvane::Engine

@@ -2,13 +2,22 @@
 // The headset settings: which headset device is loaded ("cardboard", or none for the plain 2D
 // view), whether headset rendering is on, and the head pose the platform reports. While a device
 // is loaded and rendering is on, the frame draws only the eye cameras, each into its half of the
-// screen with its own skybox, and head trackers follow the head pose.
+// screen with its own skybox, and head trackers follow the head pose. The state is the running
+// player's (its Runtime).
 
 #include <string>
 
 #include "engine/math/Vector3.h"
 
 namespace Quorvane::Engine {
+
+// What the headset facility holds; the host and the module change it through XRSettings.
+struct XRState
+{
+    std::string device;
+    bool enabled = false;
+    Vector3 headPose;
+};
 
 class XRSettings
 {
@@ -31,17 +40,13 @@ public:
     static Vector3 GetHeadPose();
     static void SetHeadPose(Vector3 degrees);
 
-    // Back to no device, rendering off, head straight ahead (a new run or a test).
+    // Back to no device, rendering off, head straight ahead, as a new player starts.
     static void Reset();
 
 private:
-    struct State
-    {
-        std::string device;
-        bool enabled = false;
-        Vector3 headPose;
-    };
-    static State& Get();
+    // The running player's headset; with no player, reads give the defaults.
+    static const XRState& Read();
+    static XRState& Write();
 };
 
 }  // namespace Quorvane::Engine

@@ -1,23 +1,17 @@
 #include "tests/support/PlayerFixture.h"
 
 #include "engine/android/JavaBridge.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Device.h"
-#include "engine/xr/XRSettings.h"
 
 namespace Quorvane::Testing {
 
-// The player starts clean (its runtime holds time, input, screen, tasks, tweens, transfers and the
-// bridge), so nothing is reset here; the bridge is made current on it.
+// The player starts clean (its runtime holds time, input, screen, the headset, the vibrator's count,
+// tasks, tweens, transfers and the bridge), so nothing is reset here; the bridge is made current
+// on it.
 PlayerFixture::PlayerFixture()
     : mBridge(std::make_unique<Engine::DesktopJavaBridge>()),
       mPlayer(std::make_unique<Engine::Player>(std::make_unique<Engine::FixedClock>(1.0 / 60.0)))
 {
     Engine::JavaBridge::SetCurrent(mBridge.get());
-    // What is not yet the runtime's: the editor flag, the headset and the vibrator.
-    Engine::Application::SetEditor(false);
-    Engine::XRSettings::Reset();
-    Engine::Device::Reset();
 }
 
 PlayerFixture::~PlayerFixture()

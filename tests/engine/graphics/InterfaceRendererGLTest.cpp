@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/graphics/Camera.h"
-#include "engine/graphics/Environment.h"
 #include "engine/graphics/GlyphAtlas.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/RenderTexture.h"
@@ -40,17 +39,12 @@ protected:
     {
         Application::SetAssetsPath(QUORVANE_ASSETS_DIR);
         ASSERT_NE(GraphicsDevice::Get(), nullptr);
-        Environment::SetSkybox(nullptr);
         Screen::SetSize(kWidth, kHeight);
         mCamera = GetScene().CreateObject("Camera")->AddComponent<Camera>();
         mCamera->SetBackgroundColor(Color::Black());
         mCanvas = GetScene().CreateObject("Canvas")->AddComponent<Canvas>();
     }
-    void TearDown() override
-    {
-        Screen::Reset();
-        EXPECT_EQ(GraphicsDevice::TakeErrors(), "");
-    }
+    void TearDown() override { EXPECT_EQ(GraphicsDevice::TakeErrors(), ""); }
 
     SceneObject* Element(const std::string& name, SceneObject* parent, Vector2 anchor, Vector2 position,
                          Vector2 size)

@@ -13,10 +13,12 @@
 #include "engine/net/WebRequest.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Contract.h"
+#include "engine/runtime/Device.h"
 #include "engine/runtime/PackagedResources.h"
 #include "engine/runtime/Player.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/UiEventRouter.h"
+#include "engine/xr/XRSettings.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHttpServer.h"
@@ -52,6 +54,10 @@ struct Leftovers
     bool bridge;
     bool readerThread;
     std::size_t resources;
+    std::string headset;
+    bool stereo;
+    float headYaw;
+    int vibrations;
 };
 
 Leftovers Look(Player& player)
@@ -70,7 +76,11 @@ Leftovers Look(Player& player)
             Environment::GetSkybox() != nullptr,
             JavaBridge::Current() != nullptr,
             runtime.GetFileReader().HasWorker(),
-            runtime.GetLoadedResources().size()};
+            runtime.GetLoadedResources().size(),
+            XRSettings::LoadedDeviceName(),
+            XRSettings::IsEnabled(),
+            XRSettings::GetHeadPose().y,
+            Device::GetVibrationCount()};
 }
 
 TEST(RuntimeTest, TwoPlayersOneAfterTheOtherStartClean)
@@ -99,6 +109,10 @@ TEST(RuntimeTest, TwoPlayersOneAfterTheOtherStartClean)
         request->Send();
         ASSERT_NE(PackagedResources::Load("Texts/hello"), nullptr);
         FileReader::Read(assets.Write("pano.jpg", "bytes"));
+        XRSettings::LoadDeviceByName(XRSettings::kCardboard);
+        XRSettings::SetEnabled(true);
+        XRSettings::SetHeadPose(Vector3(0, 40, 0));
+        Device::Vibrate(30);
         first.RunFrames(30);
         Input::Feed({{Touch{1, Vector2(5, 5), Vector2(), TouchPhase::Began}}, true, Vector2(5, 5)});
 
@@ -115,6 +129,10 @@ TEST(RuntimeTest, TwoPlayersOneAfterTheOtherStartClean)
         EXPECT_TRUE(busy.bridge);
         EXPECT_TRUE(busy.readerThread);
         EXPECT_EQ(busy.resources, 1u);
+        EXPECT_EQ(busy.headset, XRSettings::kCardboard);
+        EXPECT_TRUE(busy.stereo);
+        EXPECT_EQ(busy.headYaw, 40.0f);
+        EXPECT_EQ(busy.vibrations, 1);
         EXPECT_EQ(waiter->mResumed, 0);
     }
     EXPECT_EQ(Runtime::Current(), nullptr);
@@ -136,6 +154,11 @@ TEST(RuntimeTest, TwoPlayersOneAfterTheOtherStartClean)
         EXPECT_FALSE(clean.bridge);
         EXPECT_FALSE(clean.readerThread);
         EXPECT_EQ(clean.resources, 0u);
+        EXPECT_EQ(clean.headset, "");
+        EXPECT_FALSE(clean.stereo);
+        EXPECT_EQ(clean.headYaw, 0.0f);
+        EXPECT_EQ(clean.vibrations, 0);
+        EXPECT_FALSE(XRSettings::IsRendering());
         second.RunFrames(1);
         EXPECT_EQ(Input::GetTouchCount(), 0);  // the input fed to the first player is gone too
         EXPECT_EQ(Time::FrameCount(), 1);
@@ -156,6 +179,9 @@ TEST(RuntimeTest, WithoutAPlayerFacilitiesReadTheirDefaults)
     EXPECT_EQ(Environment::GetSkybox(), nullptr);
     EXPECT_EQ(JavaBridge::Current(), nullptr);
     EXPECT_FALSE(Player::HasCurrent());
+    EXPECT_EQ(XRSettings::LoadedDeviceName(), "");
+    EXPECT_FALSE(XRSettings::IsRendering());
+    EXPECT_EQ(Device::GetVibrationCount(), 0);
     auto request = WebRequest::Create(HttpMethod::Get, "http://127.0.0.1:9/");
     request->Send();
     EXPECT_TRUE(request->IsDone());
@@ -184,6 +210,9 @@ TEST(RuntimeDeathTest, ChangingAFacilityWithoutAPlayerIsReported)
              TaskScheduler::SetCurrent(&scheduler);
          }},
         {"Environment", [] { Environment::SetSkybox(std::make_shared<Material>(nullptr, "Sky")); }},
+        {"XRSettings", [] { XRSettings::LoadDeviceByName(XRSettings::kCardboard); }},
+        {"XRSettings", [] { XRSettings::SetHeadPose(Vector3(0, 40, 0)); }},
+        {"Device", [] { Device::Vibrate(30); }},
     };
     for (const auto& c : cases)
     {
@@ -209,6 +238,9 @@ TEST(RuntimeDeathTest, ChangingAFacilityWithoutAPlayerIsReported)
     EXPECT_EQ(JavaBridge::Current(), nullptr);
     EXPECT_EQ(TaskScheduler::Current(), nullptr);
     EXPECT_EQ(Environment::GetSkybox(), nullptr);
+    EXPECT_EQ(XRSettings::LoadedDeviceName(), "");
+    EXPECT_EQ(XRSettings::GetHeadPose().y, 0.0f);
+    EXPECT_EQ(Device::GetVibrationCount(), 0);
 }
 
 TEST(RuntimeDeathTest, ASecondRuntimeWhileOneLivesBreaksItsContract)

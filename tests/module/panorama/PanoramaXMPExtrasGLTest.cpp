@@ -38,12 +38,6 @@ protected:
         mSphere->SetMaterialTarget(std::make_shared<Material>(Shader::Find("PanoramaSky"), "PanoramaSky"));
         mSphere->SetEyeSkyboxes(mLeft, mRight);
     }
-    void TearDown() override
-    {
-        Environment::SetSkybox(nullptr);
-        PanoramaTestFixture::TearDown();
-    }
-
     void Show(const std::string& path)
     {
         bool done = false;

@@ -18,7 +18,7 @@ std::uint8_t* ImageBuffers::Pixels(std::size_t bytes)
 }
 
 bool ImageBuffers::Decode(std::span<const std::uint8_t> bytes, TextureFormat format, int maxEdge, int& width,
-                          int& height, std::string* error)
+                          int& height, std::string* error, bool* budget)
 {
     auto allocate = [&](int w, int h) -> std::uint8_t* {
         width = w;
@@ -26,7 +26,7 @@ bool ImageBuffers::Decode(std::span<const std::uint8_t> bytes, TextureFormat for
         return Pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) *
                       static_cast<std::size_t>(BytesPerPixel(format)));
     };
-    return ImageCodec::Decode(bytes, format, maxEdge, allocate, error);
+    return ImageCodec::Decode(bytes, format, maxEdge, allocate, error, budget);
 }
 
 bool ImageBuffers::WriteJpeg(const std::uint8_t* pixels, int width, int height, TextureFormat format,

@@ -19,7 +19,7 @@ public:
     // Decodes a JPEG or PNG (ImageCodec's budgets, reduced to fit maxEdge) into the pixel buffer,
     // bottom row first; the picture's size comes back in width and height.
     bool Decode(std::span<const std::uint8_t> bytes, TextureFormat format, int maxEdge, int& width,
-                int& height, std::string* error = nullptr);
+                int& height, std::string* error = nullptr, bool* budget = nullptr);
     // The pixel buffer, at least `bytes` long (its contents are kept only when it does not grow).
     std::uint8_t* Pixels(std::size_t bytes);
     const std::uint8_t* GetPixels() const { return mPixels.get(); }

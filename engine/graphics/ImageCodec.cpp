@@ -10,6 +10,8 @@
 #include <memory>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 namespace Quorvane::Engine {
 
@@ -70,7 +72,16 @@ void SetError(std::string* error, std::string text)
     }
 }
 
-bool ClaimAllowed(int width, int height, std::string* error)
+// A refusal by the budgets, as against bytes that are no picture.
+void SetBudget(bool* budget)
+{
+    if (budget != nullptr)
+    {
+        *budget = true;
+    }
+}
+
+bool ClaimAllowed(int width, int height, std::string* error, bool* budget)
 {
     const auto pixels = static_cast<std::int64_t>(width) * static_cast<std::int64_t>(height);
     if (width <= 0 || height <= 0 || pixels > ImageCodec::kMaxClaimedPixels)
@@ -78,6 +89,11 @@ bool ClaimAllowed(int width, int height, std::string* error)
         SetError(error, "picture size " + std::to_string(width) + " x " + std::to_string(height) +
                             " is beyond the budget of " + std::to_string(ImageCodec::kMaxClaimedPixels) +
                             " pixels");
+        // A size of nothing is a broken header, not a picture too large.
+        if (width > 0 && height > 0)
+        {
+            SetBudget(budget);
+        }
         return false;
     }
     return true;
@@ -86,13 +102,15 @@ bool ClaimAllowed(int width, int height, std::string* error)
 // Compressed data cannot describe a picture larger than its bytes allow: Huffman-coded JPEG
 // spends at least one bit on each 8 x 8 block (512 pixels a byte); deflate packs at most 1032
 // bytes into one. Half of each is allowed, so only a header lying about its size is refused.
-bool DataBacksClaim(std::size_t bytes, int width, int height, std::int64_t pixelsPerByte, std::string* error)
+bool DataBacksClaim(std::size_t bytes, int width, int height, std::int64_t pixelsPerByte, std::string* error,
+                    bool* budget)
 {
     const auto pixels = static_cast<std::int64_t>(width) * static_cast<std::int64_t>(height);
     if (static_cast<std::int64_t>(bytes) * pixelsPerByte < pixels)
     {
         SetError(error, std::to_string(bytes) + " bytes cannot hold a picture of " + std::to_string(width) +
                             " x " + std::to_string(height));
+        SetBudget(budget);
         return false;
     }
     return true;
@@ -162,7 +180,7 @@ void Reduce(const std::uint8_t* source, int width, int height, int channels, int
 }
 
 bool DecodePng(std::span<const std::uint8_t> bytes, TextureFormat format, int maxEdge,
-               const ImageCodec::Allocate& allocate, std::string* error)
+               const ImageCodec::Allocate& allocate, std::string* error, bool* budget)
 {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -177,8 +195,8 @@ bool DecodePng(std::span<const std::uint8_t> bytes, TextureFormat format, int ma
     int height = static_cast<int>(std::min<png_uint_32>(image.height, 0x7fffffff));
     // PNG cannot be decoded at a reduced size: the whole picture is read first, so its own,
     // smaller budget applies before anything is allocated.
-    if (!ClaimAllowed(width, height, error) || !DataBacksClaim(bytes.size(), width, height, 512, error) ||
-        !MaxEdgeUsable(maxEdge, error))
+    if (!ClaimAllowed(width, height, error, budget) ||
+        !DataBacksClaim(bytes.size(), width, height, 512, error, budget) || !MaxEdgeUsable(maxEdge, error))
     {
         png_image_free(&image);
         return false;
@@ -188,6 +206,7 @@ bool DecodePng(std::span<const std::uint8_t> bytes, TextureFormat format, int ma
         SetError(error, "PNG picture " + std::to_string(width) + " x " + std::to_string(height) +
                             " is beyond the budget of " + std::to_string(ImageCodec::kMaxPngPixels) +
                             " pixels");
+        SetBudget(budget);
         png_image_free(&image);
         return false;
     }
@@ -254,12 +273,16 @@ struct JpegErrors
     jpeg_progress_mgr progress;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    // The error was the working memory or scan budget running out.
+    bool budget;
 };
 
 [[noreturn]] void OnJpegError(j_common_ptr info)
 {
     auto* errors = reinterpret_cast<JpegErrors*>(info->err);
     info->err->format_message(info, errors->message);
+    errors->budget =
+        info->err->msg_code == JERR_OUT_OF_MEMORY || info->err->msg_code == JERR_NO_BACKING_STORE;
     std::longjmp(errors->jump, 1);
 }
 
@@ -274,6 +297,7 @@ void OnJpegProgress(j_common_ptr info)
     {
         auto* errors = reinterpret_cast<JpegErrors*>(info->err);
         std::snprintf(errors->message, sizeof errors->message, "more than %d scans", ImageCodec::kMaxScans);
+        errors->budget = true;
         std::longjmp(errors->jump, 1);
     }
 }
@@ -299,17 +323,22 @@ J_COLOR_SPACE JpegColorSpace(TextureFormat format)
 bool DecodeBands(jpeg_decompress_struct& info, JpegErrors& errors, std::span<const std::uint8_t> bytes,
                  TextureFormat format, int maxEdge, bool eighthAtLeast, int bandRows,
                  ImageCodec::RowSink& sink, std::vector<std::uint8_t>& band, std::vector<JSAMPROW>& rows,
-                 std::string* error)
+                 std::string* error, bool* budget)
 {
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = OnJpegError;
     errors.manager.output_message = OnJpegMessage;
     errors.message[0] = '\0';
+    errors.budget = false;
     errors.progress.progress_monitor = OnJpegProgress;
     if (setjmp(errors.jump) != 0)
     {
         jpeg_destroy_decompress(&info);
         SetError(error, errors.message);
+        if (errors.budget)
+        {
+            SetBudget(budget);
+        }
         return false;
     }
     jpeg_create_decompress(&info);
@@ -320,8 +349,9 @@ bool DecodeBands(jpeg_decompress_struct& info, JpegErrors& errors, std::span<con
     jpeg_read_header(&info, TRUE);
     const int fullWidth = static_cast<int>(info.image_width);
     const int fullHeight = static_cast<int>(info.image_height);
-    if (!ClaimAllowed(fullWidth, fullHeight, error) ||
-        !DataBacksClaim(bytes.size(), fullWidth, fullHeight, 1024, error) || !MaxEdgeUsable(maxEdge, error))
+    if (!ClaimAllowed(fullWidth, fullHeight, error, budget) ||
+        !DataBacksClaim(bytes.size(), fullWidth, fullHeight, 1024, error, budget) ||
+        !MaxEdgeUsable(maxEdge, error))
     {
         jpeg_destroy_decompress(&info);
         return false;
@@ -331,6 +361,7 @@ bool DecodeBands(jpeg_decompress_struct& info, JpegErrors& errors, std::span<con
     {
         SetError(error, "picture size " + std::to_string(fullWidth) + " x " + std::to_string(fullHeight) +
                             " does not fit " + std::to_string(maxEdge) + " even at an eighth");
+        SetBudget(budget);
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -447,7 +478,7 @@ private:
 constexpr int kWholePictureBandRows = 64;
 
 bool DecodeJpeg(std::span<const std::uint8_t> bytes, TextureFormat format, int maxEdge,
-                const ImageCodec::Allocate& allocate, std::string* error)
+                const ImageCodec::Allocate& allocate, std::string* error, bool* budget)
 {
     if (!MaxEdgeUsable(maxEdge, error))
     {
@@ -460,7 +491,7 @@ bool DecodeJpeg(std::span<const std::uint8_t> bytes, TextureFormat format, int m
     std::vector<JSAMPROW> rows;
     std::string reason;
     if (DecodeBands(info, errors, bytes, format, maxEdge, true, kWholePictureBandRows, sink, band, rows,
-                    &reason) &&
+                    &reason, budget) &&
         sink.Finish())
     {
         return true;
@@ -472,8 +503,12 @@ bool DecodeJpeg(std::span<const std::uint8_t> bytes, TextureFormat format, int m
 }  // namespace
 
 bool ImageCodec::DecodeJpegInBands(std::span<const std::uint8_t> bytes, TextureFormat format, int maxEdge,
-                                   int bandRows, RowSink& sink, std::string* error)
+                                   int bandRows, RowSink& sink, std::string* error, bool* budget)
 {
+    if (budget != nullptr)
+    {
+        *budget = false;
+    }
     if (Sniff(bytes) != Kind::Jpeg)
     {
         SetError(error, bytes.empty() ? "no bytes" : "not a JPEG picture");
@@ -484,7 +519,7 @@ bool ImageCodec::DecodeJpegInBands(std::span<const std::uint8_t> bytes, TextureF
     std::vector<std::uint8_t> band;
     std::vector<JSAMPROW> rows;
     return DecodeBands(info, errors, bytes, format, maxEdge, false, std::max(1, bandRows), sink, band, rows,
-                       error);
+                       error, budget);
 }
 
 ImageCodec::Kind ImageCodec::Sniff(std::span<const std::uint8_t> bytes)
@@ -502,14 +537,18 @@ ImageCodec::Kind ImageCodec::Sniff(std::span<const std::uint8_t> bytes)
 }
 
 bool ImageCodec::Decode(std::span<const std::uint8_t> bytes, TextureFormat format, int maxEdge,
-                        const Allocate& allocate, std::string* error)
+                        const Allocate& allocate, std::string* error, bool* budget)
 {
+    if (budget != nullptr)
+    {
+        *budget = false;
+    }
     switch (Sniff(bytes))
     {
         case Kind::Jpeg:
-            return DecodeJpeg(bytes, format, maxEdge, allocate, error);
+            return DecodeJpeg(bytes, format, maxEdge, allocate, error, budget);
         case Kind::Png:
-            return DecodePng(bytes, format, maxEdge, allocate, error);
+            return DecodePng(bytes, format, maxEdge, allocate, error, budget);
         case Kind::Unknown:
             break;
     }

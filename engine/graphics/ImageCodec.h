@@ -8,7 +8,8 @@
 // reduced size by the decoder itself (an eighth to seven eighths of the full size, the largest
 // that fits); a larger PNG is read whole and averaged down. Refused are only pictures whose data
 // cannot back their claimed size, or whose claimed size or decoding work is beyond the absolute
-// budgets below.
+// budgets below. Every decoding entry point can also tell, through `budget`, whether it refused the
+// picture by these budgets (true) or found bytes that are no picture it can read (false).
 
 #include <cstdint>
 #include <functional>
@@ -52,7 +53,7 @@ public:
     // `allocate` gives for the decoded size. A truncated JPEG decodes as far as its data goes
     // (the rest stays grey).
     static bool Decode(std::span<const std::uint8_t> bytes, TextureFormat format, int maxEdge,
-                       const Allocate& allocate, std::string* error = nullptr);
+                       const Allocate& allocate, std::string* error = nullptr, bool* budget = nullptr);
 
     // Receives a picture band by band as it is decoded: Begin with the size (false stops), then
     // Rows with `count` rows starting `firstRow` rows above the bottom, bottom row first.
@@ -68,7 +69,8 @@ public:
     // down), so that no whole-picture buffer is needed. Same budgets and tolerance as Decode;
     // Begin gets the decoded size.
     static bool DecodeJpegInBands(std::span<const std::uint8_t> bytes, TextureFormat format, int maxEdge,
-                                  int bandRows, RowSink& sink, std::string* error = nullptr);
+                                  int bandRows, RowSink& sink, std::string* error = nullptr,
+                                  bool* budget = nullptr);
 
     // Encodes width * height pixels of `format`; empty on failure. Quality runs from 1 to 100.
     static std::vector<std::uint8_t> EncodeJpeg(const std::uint8_t* pixels, int width, int height,

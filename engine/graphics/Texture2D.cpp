@@ -447,14 +447,15 @@ int Texture2D::GetDecodeLimit() const
     return mDecodeLimit > 0 ? std::min(mDecodeLimit, MaxEdge()) : MaxEdge();
 }
 
-bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes, std::string* error)
+bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes, std::string* error, bool* budget)
 {
-    return LoadImageInto(bytes, nullptr, error);
+    return LoadImageInto(bytes, nullptr, error, budget);
 }
 
-bool Texture2D::LoadImageReusing(std::span<const std::uint8_t> bytes, Texture2D& previous, std::string* error)
+bool Texture2D::LoadImageReusing(std::span<const std::uint8_t> bytes, Texture2D& previous, std::string* error,
+                                 bool* budget)
 {
-    return LoadImageInto(bytes, &previous, error);
+    return LoadImageInto(bytes, &previous, error, budget);
 }
 
 GLTexture Texture2D::GiveUpGpuImage(int width, int height, TextureFormat format, bool mipmaps)
@@ -472,8 +473,13 @@ GLTexture Texture2D::GiveUpGpuImage(int width, int height, TextureFormat format,
     return storage;
 }
 
-bool Texture2D::LoadImageInto(std::span<const std::uint8_t> bytes, Texture2D* previous, std::string* error)
+bool Texture2D::LoadImageInto(std::span<const std::uint8_t> bytes, Texture2D* previous, std::string* error,
+                              bool* budget)
 {
+    if (budget != nullptr)
+    {
+        *budget = false;
+    }
     if (IsDestroyed())
     {
         return false;
@@ -489,7 +495,8 @@ bool Texture2D::LoadImageInto(std::span<const std::uint8_t> bytes, Texture2D* pr
             };
         }
         BandUpload upload(mFormat, std::move(reuse));
-        if (!ImageCodec::DecodeJpegInBands(bytes, mFormat, GetDecodeLimit(), kBandRows, upload, error))
+        if (!ImageCodec::DecodeJpegInBands(bytes, mFormat, GetDecodeLimit(), kBandRows, upload, error,
+                                           budget))
         {
             return false;
         }
@@ -513,7 +520,7 @@ bool Texture2D::LoadImageInto(std::span<const std::uint8_t> bytes, Texture2D* pr
             static_cast<std::size_t>(BytesPerPixel(mFormat)));
         return pixels.get();
     };
-    if (!ImageCodec::Decode(bytes, mFormat, GetDecodeLimit(), allocate, error))
+    if (!ImageCodec::Decode(bytes, mFormat, GetDecodeLimit(), allocate, error, budget))
     {
         return false;
     }

@@ -46,14 +46,15 @@ public:
 
     // Decodes a JPEG or PNG picture; the texture takes the picture's size and keeps its format.
     // A picture larger than the decode limit is decoded reduced to fit it (see ImageCodec).
-    // On failure the texture is left as it was and false is returned.
-    bool LoadImage(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+    // On failure the texture is left as it was and false is returned; `budget` tells a refusal by
+    // the decoder's budgets from bytes that are no picture.
+    bool LoadImage(std::span<const std::uint8_t> bytes, std::string* error = nullptr, bool* budget = nullptr);
     // LoadImage for a picture replacing `previous` (whose holders drop it in the same frame):
     // when both are decoded at the same size and format, `previous` hands its GPU storage over
     // as the decoding starts and samples nothing afterwards, so no new storage is made. Nothing
     // is taken when the bytes do not decode as far as their size.
     bool LoadImageReusing(std::span<const std::uint8_t> bytes, Texture2D& previous,
-                          std::string* error = nullptr);
+                          std::string* error = nullptr, bool* budget = nullptr);
     // The largest edge LoadImage gives the texture: the device's texture limit (0, the
     // default) or a smaller edge for a picture shown small.
     void SetDecodeLimit(int maxEdge) { mDecodeLimit = maxEdge; }
@@ -82,7 +83,8 @@ private:
     // Takes mTexture, just filled outside Upload, as the GPU image.
     void AdoptGpuImage(bool updateMipmaps);
     bool DownloadFromGpu(std::uint8_t* destination);
-    bool LoadImageInto(std::span<const std::uint8_t> bytes, Texture2D* previous, std::string* error);
+    bool LoadImageInto(std::span<const std::uint8_t> bytes, Texture2D* previous, std::string* error,
+                       bool* budget);
     // Hands the GPU storage over when it holds an image of exactly this kind; empty otherwise.
     GLTexture GiveUpGpuImage(int width, int height, TextureFormat format, bool mipmaps);
 

@@ -12,14 +12,16 @@ namespace Quorvane::Engine {
 namespace {
 
 // Bytes that are no picture leave the texture empty (1 x 1, transparent): users that do not check the
-// download's error still get a texture and show nothing.
+// download's error still get a texture and show nothing. Only a refusal by the decoder's budgets
+// is logged.
 std::shared_ptr<Asset> DecodeTexture2D(const std::string& name, std::span<const std::uint8_t> bytes,
                                        int maxEdge)
 {
     auto texture = std::make_shared<Texture2D>(0, 0, TextureFormat::RGBA32, false, name);
     texture->SetDecodeLimit(maxEdge);
     std::string error;
-    if (!texture->LoadImage(bytes, &error))
+    bool budget = false;
+    if (!texture->LoadImage(bytes, &error, &budget) && budget)
     {
         Log::Warning("[AssetDecoding] " + name + " is no picture: " + error);
     }

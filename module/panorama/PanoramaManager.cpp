@@ -242,9 +242,11 @@ Task<> PanoramaManager::SetTextureToSkyFromSixFiles(std::vector<std::string> pat
         auto texture = std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA32, true, paths[i]);
         texture->SetWrapMode(TextureWrapMode::Clamp);
         texture->Apply();
-        // A face that does not decode keeps the placeholder.
+        // A face that does not decode keeps the placeholder, quietly unless the decoder's budgets
+        // refused it.
         std::string error;
-        if (!texture->LoadImage(bytes, &error))
+        bool budget = false;
+        if (!texture->LoadImage(bytes, &error, &budget) && budget)
         {
             Log::Warning("[PanoramaManager.SetTextureToSkyFromSixFiles] Face " + paths[i] +
                          " not decoded: " + error);
@@ -303,8 +305,10 @@ Task<> PanoramaManager::DownloadTexture(std::string path, std::function<void(Tex
         co_return;
     }
     auto texture = std::make_shared<Texture2D>(16, 16, TextureFormat::RGBA32, true, path);
+    // A picture that does not decode is delivered as it is; only a refusal by the budgets is logged.
     std::string error;
-    if (!texture->LoadImage(read.bytes, &error))
+    bool budget = false;
+    if (!texture->LoadImage(read.bytes, &error, &budget) && budget)
     {
         Log::Warning("[PanoramaManager.DownloadTexture] " + path + " not decoded: " + error);
     }

@@ -155,17 +155,19 @@ Task<> PanoramaSephere::PreprocessPanoramaData(std::string path, RatioCallback o
         picture->Destroy();
         co_return;
     }
-    // A picture that does not decode is shown as the decoder left it.
+    // A picture that does not decode is shown as the decoder left it, quietly unless the
+    // decoder's budgets refused it.
     std::string error;
+    bool budget = false;
     // The picture shown now is destroyed when this one replaces it, in this same frame: a
     // picture of its size takes over its GPU storage instead of mapping as much again.
     std::shared_ptr<Texture> shown = mMaterialTarget != nullptr && Environment::GetSkybox() != nullptr
                                          ? Environment::GetSkybox()->GetMainTexture()
                                          : nullptr;
     auto previous = std::dynamic_pointer_cast<Texture2D>(shown);
-    bool decoded = previous != nullptr ? picture->LoadImageReusing(read.bytes, *previous, &error)
-                                       : picture->LoadImage(read.bytes, &error);
-    if (!decoded)
+    bool decoded = previous != nullptr ? picture->LoadImageReusing(read.bytes, *previous, &error, &budget)
+                                       : picture->LoadImage(read.bytes, &error, &budget);
+    if (!decoded && budget)
     {
         Log::Warning("[PanoramaSephere.PreprocessPanoramaData] Picture not decoded: " + error);
     }
@@ -296,9 +298,14 @@ Task<std::string> PanoramaSephere::RewriteThroughPass(std::vector<std::uint8_t> 
     auto picture = std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA32, false, path);
     std::string failure;
     std::string error;
-    if (!picture->LoadImage(bytes, &error))
+    bool budget = false;
+    if (!picture->LoadImage(bytes, &error, &budget))
     {
-        Log::Warning("[PanoramaSephere.OutPutFileWithShader] Picture not decoded: " + error);
+        // The host hears of every failure; the log only of a refusal by the budgets.
+        if (budget)
+        {
+            Log::Warning("[PanoramaSephere.OutPutFileWithShader] Picture not decoded: " + error);
+        }
         failure = "the picture does not decode";
         // Rewriting an unreadable picture would replace the saved file with an empty image: go on
         // as without input, which writes nothing.
@@ -316,9 +323,14 @@ std::string PanoramaSephere::RewriteAtOutputSize(std::span<const std::uint8_t> b
     int width = 0;
     int height = 0;
     std::string error;
-    if (!mRewriteBuffers.Decode(bytes, TextureFormat::RGB24, kOutputResolution * 2, width, height, &error))
+    bool budget = false;
+    if (!mRewriteBuffers.Decode(bytes, TextureFormat::RGB24, kOutputResolution * 2, width, height, &error,
+                                &budget))
     {
-        Log::Warning("[PanoramaSephere.OutPutFileWithShader] Picture not decoded: " + error);
+        if (budget)
+        {
+            Log::Warning("[PanoramaSephere.OutPutFileWithShader] Picture not decoded: " + error);
+        }
         Log::Error(std::string(kSaveOrigin) + "Input texture is null");
         return "the picture does not decode";
     }

@@ -18,6 +18,7 @@
 #include "module/panorama/PanoramaPanController.h"
 #include "module/scene/ModuleScene.h"
 #include "module/scene/SceneElements.h"
+#include "module/scene/TagCardLayout.h"
 #include "module/standpoint/MarkerController.h"
 #include "module/standpoint/StandPointBehaviour.h"
 #include "module/standpoint/StandPointEventController.h"
@@ -122,7 +123,8 @@ SceneObject* BuildMemoCard(Engine::Scene& scene, Engine::Transform* parent)
     return card;
 }
 
-// The tag card: the photo frame (sized to the photo) above the name, price and description.
+// The tag card: the photo frame (sized to the photo) above the name, price and description, which
+// move up when there is no photo (TagCardLayout).
 StandPointUserMenuTag* BuildTagCard(Engine::Scene& scene, Engine::Transform* parent)
 {
     SceneObject* card = SceneElements::Centered(scene, "TagCard", parent, {0, 0}, {640, 660});
@@ -172,6 +174,17 @@ StandPointUserMenuTag* BuildTagCard(Engine::Scene& scene, Engine::Transform* par
     menu->Title = title;
     menu->Price = price;
     menu->Description = description;
+
+    auto* layout = card->AddComponent<TagCardLayout>();
+    layout->mCard = card->GetComponent<RectLayout>();
+    layout->mPhotoFrame = frame->GetComponent<RectLayout>();
+    layout->mPhoto = photoImage;
+    layout->mTitle = title->GetComponent<RectLayout>();
+    layout->mPrice = price->GetComponent<RectLayout>();
+    layout->mDescriptionClip =
+        description->GetComponentInParent<Engine::RectMask>()->GetComponent<RectLayout>();
+    layout->mDescription = description->GetComponent<RectLayout>();
+    layout->Arrange();
     return menu;
 }
 

@@ -165,6 +165,23 @@ void BuildCameraRigs(Engine::Scene& scene)
     scene.CreateObject("StickerBottom", sticker)->GetTransform().SetLocalPosition({0.0f, -200.0f, 0.0f});
 }
 
+// The bottom row holds five buttons: as laid out for a 1280-wide screen they need 780 pixels, so
+// a narrower (portrait) screen closes them up. An edge placed at `narrow` on a 720-wide screen
+// and at `wide` on a 1280-wide one, linearly between: the anchor fraction and the offset.
+struct RowEdge
+{
+    float anchor;
+    float offset;
+};
+
+RowEdge Between(float narrow, float wide)
+{
+    constexpr float kNarrow = 720.0f;
+    constexpr float kWide = 1280.0f;
+    const float anchor = (wide - narrow) / (kWide - kNarrow);
+    return {anchor, narrow - anchor * kNarrow};
+}
+
 void BuildPreviewButtons(Engine::Scene& scene, SceneObject* canvas)
 {
     SceneObject* preview = SceneElements::Stretch(scene, "Preview", canvas);
@@ -173,17 +190,25 @@ void BuildPreviewButtons(Engine::Scene& scene, SceneObject* canvas)
     Button* enterVR = MakeButton(scene, "ButtonEnterVR", control, {1, 0}, {-30, 30});
     enterVR->GetSceneObject().AddComponent<GATrigger>(GATrigger::Category::Panorama,
                                                       GATrigger::Event::ClickCardBoard);
-    Button* editImage = MakeButton(scene, "ButtonEditImage", control, {1, 0}, {-180, 30});
+    // Its left edge: 980 on a wide screen, 435 on a narrow one (15 pixels from either neighbour).
+    const RowEdge image = Between(435.0f, 980.0f);
+    auto* editImage = SceneElements::Element(scene, "ButtonEditImage", control, {image.anchor, 0}, {image.anchor, 0}, {0, 0},
+                              {image.offset, 30}, {120, 120})
+                          ->AddComponent<Image>()
+                          ->GetSceneObject()
+                          .AddComponent<Button>();
     AddHint(scene, editImage, UI::TutorialBehavior::TutorialType::EditImage, 0.5f);
 
-    SceneObject* functions = SceneElements::Element(scene, "FunctionButtons", control, {0, 0}, {0, 0}, {0, 0},
-                                                    {30, 30}, {420, 120});
+    // 420 wide on a wide screen (buttons 150 apart), 390 on a narrow one (135 apart).
+    const RowEdge functionsEnd = Between(30.0f + 390.0f, 30.0f + 420.0f);
+    SceneObject* functions = SceneElements::Element(scene, "FunctionButtons", control, {0, 0}, {functionsEnd.anchor, 0},
+                                     {0, 0}, {30, 30}, {functionsEnd.offset - 30.0f, 120});
     Button* editMarker = MakeButton(scene, "ButtonEditMarker", functions, {0, 0}, {0, 0});
     AddHint(scene, editMarker, UI::TutorialBehavior::TutorialType::EditMarker, 0.0f);
-    Button* editAngle = MakeButton(scene, "ButtonEditAngle", functions, {0, 0}, {150, 0});
+    Button* editAngle = MakeButton(scene, "ButtonEditAngle", functions, {0.5f, 0}, {0, 0});
     editAngle->GetSceneObject().AddComponent<GATrigger>(GATrigger::Category::Panorama,
                                                         GATrigger::Event::ClickAngle);
-    Button* changePanorama = MakeButton(scene, "ButtonChangePanorama", functions, {0, 0}, {300, 0});
+    Button* changePanorama = MakeButton(scene, "ButtonChangePanorama", functions, {1, 0}, {0, 0});
     changePanorama->GetSceneObject().AddComponent<GATrigger>(GATrigger::Category::Panorama,
                                                              GATrigger::Event::ClickSwitchPano);
     preview->SetActive(false);

@@ -329,21 +329,26 @@ TEST(ImageCodecTest, BombsWhoseDataCannotBackTheirSizeAreRefusedBeforeAllocating
         {
             bool allocated = false;
             std::string error;
+            bool budget = false;
             EXPECT_FALSE(ImageCodec::Decode(
                 c.bytes, TextureFormat::RGBA32, maxEdge,
                 [&](int, int) -> std::uint8_t* {
                     allocated = true;
                     return nullptr;
                 },
-                &error))
+                &error, &budget))
                 << c.name;
             EXPECT_FALSE(allocated) << c.name;
+            EXPECT_TRUE(budget) << c.name;
             EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
         }
     }
     Collect none(TextureFormat::RGBA32);
-    EXPECT_FALSE(ImageCodec::DecodeJpegInBands(cases[1].bytes, TextureFormat::RGBA32, 4096, 16, none));
+    bool budget = false;
+    EXPECT_FALSE(ImageCodec::DecodeJpegInBands(cases[1].bytes, TextureFormat::RGBA32, 4096, 16, none, nullptr,
+                                               &budget));
     EXPECT_EQ(none.rowsSeen, 0);
+    EXPECT_TRUE(budget);
 }
 
 TEST(ImageCodecTest, WorkBeyondTheBudgetsIsRefusedEvenWhenTheDataIsLargeEnough)
@@ -359,15 +364,17 @@ TEST(ImageCodecTest, WorkBeyondTheBudgetsIsRefusedEvenWhenTheDataIsLargeEnough)
     {
         bool allocated = false;
         std::string error;
+        bool budget = false;
         EXPECT_FALSE(ImageCodec::Decode(
             bytes, TextureFormat::RGBA32, 4096,
             [&](int, int) -> std::uint8_t* {
                 allocated = true;
                 return nullptr;
             },
-            &error));
+            &error, &budget));
         EXPECT_FALSE(allocated);
         EXPECT_FALSE(error.empty());
+        EXPECT_TRUE(budget) << error;
     }
 }
 
@@ -384,15 +391,18 @@ TEST(ImageCodecTest, RejectsBytesThatAreNoPicture)
     {
         std::vector<std::uint8_t> out;
         std::string error;
+        // Set, to see the decoder clear it: these are no pictures, not refusals by a budget.
+        bool budget = true;
         bool ok = ImageCodec::Decode(
             bytes, TextureFormat::RGBA32, 16384,
             [&](int w, int h) {
                 out.resize(static_cast<std::size_t>(w) * h * 4);
                 return out.data();
             },
-            &error);
+            &error, &budget);
         EXPECT_FALSE(ok) << bytes.size();
         EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(budget) << error;
     }
 }
 

@@ -10,8 +10,9 @@
 #include "engine/graphics/Environment.h"
 #include "engine/graphics/GraphicsStats.h"
 #include "engine/graphics/ImageCodec.h"
-#include "engine/runtime/FileReader.h"
 #include "engine/graphics/RenderTexturePool.h"
+#include "engine/runtime/AssetDecoding.h"
+#include "engine/runtime/FileReader.h"
 #include "engine/scene/SceneObject.h"
 #include "module/panorama/PanoramaManager.h"
 #include "tests/module/panorama/PanoramaTestFixture.h"
@@ -314,13 +315,88 @@ TEST_F(PanoramaSephereGLTest, EmptyAndMissingPaths)
     EXPECT_EQ(Logs().CountPrefix("[PanoramaManager.OutputPanorama] "), 1);
     EXPECT_EQ(Environment::GetSkybox(), nullptr);
 
-    // An undecodable file is still shown (as the decoder left it), with a warning naming why.
+    // An undecodable file is still shown (as the decoder left it), quietly.
     WriteBytes(PathOf("broken.jpg"), {0xff, 0xd8, 0xff, 0x00});
     Logs().Clear();
     Show(PathOf("broken.jpg"));
     EXPECT_NE(Environment::GetSkybox(), nullptr);
-    EXPECT_EQ(Logs().Lines().size(), 2u);  // the "current path" line and the warning
-    EXPECT_EQ(Logs().CountPrefix("[PanoramaSephere.PreprocessPanoramaData] Picture not decoded: "), 1);
+    EXPECT_EQ(Logs().Lines().size(), 1u);  // the "current path" line only
+    EXPECT_EQ(Logs().CountPrefix("[PanoramaSephere.PreprocessPanoramaData] Picture not decoded: "), 0);
+}
+
+// A small JPEG whose frame header claims width x height.
+std::vector<std::uint8_t> JpegClaiming(int width, int height)
+{
+    std::vector<std::uint8_t> bytes = TestSupport::MakeDirectionPicture(64, 32)->EncodeToJPG(95);
+    for (std::size_t i = 2; i + 8 < bytes.size(); ++i)
+    {
+        if (bytes[i] == 0xff && bytes[i + 1] == 0xc0)
+        {
+            bytes[i + 5] = static_cast<std::uint8_t>(height >> 8);
+            bytes[i + 6] = static_cast<std::uint8_t>(height);
+            bytes[i + 7] = static_cast<std::uint8_t>(width >> 8);
+            bytes[i + 8] = static_cast<std::uint8_t>(width);
+            break;
+        }
+    }
+    return bytes;
+}
+
+TEST_F(PanoramaSephereGLTest, OnlyPicturesRefusedByTheBudgetsAreLoggedAsNotDecoded)
+{
+    struct Case
+    {
+        std::string name;
+        std::vector<std::uint8_t> bytes;
+        int lines;
+    };
+    const std::vector<Case> cases = {
+        {"no picture", {'G', 'I', 'F', '8', '9', 'a', 0, 0}, 0},
+        {"broken JPEG", {0xff, 0xd8, 0xff, 0xe0, 0x00, 0x10, 'J', 'F', 'I', 'F'}, 0},
+        {"bomb", JpegClaiming(16384, 16384), 1},
+        {"bomb of the output size", JpegClaiming(4096, 2048), 1},
+        {"beyond the absolute budget", JpegClaiming(65000, 65000), 1},
+    };
+    std::filesystem::create_directories(PathOf("faces"));
+    for (int i = 1; i < 6; ++i)
+    {
+        WriteColorPicture("faces/f" + std::to_string(i) + ".png", Color::FromBytes(9, 9, 9), 8, 8);
+    }
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteBytes(PathOf("picture.jpg"), c.bytes);
+        WriteBytes(PathOf("faces/f0.jpg"), c.bytes);
+        Logs().Clear();
+        Show(PathOf("picture.jpg"));
+        EXPECT_EQ(Logs().CountPrefix("[PanoramaSephere.PreprocessPanoramaData] Picture not decoded: "),
+                  c.lines);
+
+        Show(PathOf("faces"));
+        EXPECT_EQ(Logs().CountPrefix("[PanoramaManager.GetSortedFileNameListFromFolderPath] Invalid"), 0);
+        EXPECT_EQ(Logs().CountPrefix("[PanoramaManager.SetTextureToSkyFromSixFiles] Face "), c.lines);
+
+        bool delivered = false;
+        PanoramaManager::Instance()->StartTask(PanoramaManager::Instance()->DownloadTexture(
+            PathOf("picture.jpg"), [&](const PanoramaManager::TexturePtr& t) { delivered = t != nullptr; }));
+        ASSERT_TRUE(RunUntilDone([&] { return delivered; }));
+        EXPECT_EQ(Logs().CountPrefix("[PanoramaManager.DownloadTexture] "), c.lines);
+
+        // Downloaded pictures (marker photos, custom icons) decode through the same door.
+        EXPECT_NE(AssetDecoding::DecodeTexture("icon", c.bytes), nullptr);
+        EXPECT_EQ(Logs().CountPrefix("[AssetDecoding] "), c.lines);
+
+        // The rewrite tells the host of every failure, and logs only the refusals.
+        std::string heard;
+        std::string failure;
+        mSphere->OutputFileWithShader(
+            PathOf("picture.jpg"), [&](std::string p) { heard = std::move(p); },
+            [&](std::string f) { failure = std::move(f); });
+        ASSERT_TRUE(RunUntilDone([&] { return !heard.empty(); }));
+        EXPECT_FALSE(failure.empty());
+        EXPECT_EQ(Logs().CountPrefix("[PanoramaSephere.OutPutFileWithShader] Picture not decoded: "),
+                  c.lines);
+    }
 }
 
 TEST_F(PanoramaSephereGLTest, AFifoGivenAsThePictureIsRefusedLikeAnUnreadableFile)

@@ -63,6 +63,7 @@ TEST_F(ModuleSceneTest, ShownButtonsLieOnScreenAndAreTheTopmostHitAtTheirCentre)
     for (Size size : {Size{1280, 720}, Size{720, 1280}})
     {
         Screen::SetSize(size.width, size.height);
+        std::vector<Rect> rects;
         for (const char* path : buttons)
         {
             SceneObject* button = GetScene().Find(path);
@@ -73,6 +74,17 @@ TEST_F(ModuleSceneTest, ShownButtonsLieOnScreenAndAreTheTopmostHitAtTheirCentre)
             EXPECT_LE(rect->XMax(), static_cast<float>(size.width)) << path;
             EXPECT_EQ(UiRaycaster::CastTop(GetScene(), rect->Center()), button)
                 << path << " at " << size.width;
+            rects.push_back(*rect);
+        }
+        // One row, no two buttons touching, also on a narrow portrait screen.
+        for (std::size_t i = 0; i < rects.size(); ++i)
+        {
+            for (std::size_t j = i + 1; j < rects.size(); ++j)
+            {
+                const bool apart =
+                    rects[i].XMax() + 10.0f <= rects[j].XMin() || rects[j].XMax() + 10.0f <= rects[i].XMin();
+                EXPECT_TRUE(apart) << buttons[i] << " and " << buttons[j] << " at " << size.width;
+            }
         }
     }
 }

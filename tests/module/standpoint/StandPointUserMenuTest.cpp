@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/tween/TweenPlayer.h"
+#include "engine/ui/Canvas.h"
 #include "module/ui/TweenGroupController.h"
 #include "tests/module/standpoint/StandPointSceneFixture.h"
 
@@ -21,6 +22,22 @@ protected:
         return GetScene()
             .FindIncludingInactive(MarkerScene::PathTagCard)
             ->GetComponent<StandPointUserMenuTag>();
+    }
+    // Screen rectangles of the open card and of its photo frame and title.
+    struct CardRects
+    {
+        Rect card;
+        Rect frame;
+        Rect title;
+    };
+    CardRects Rects()
+    {
+        SceneObject* card = GetScene().FindIncludingInactive(MarkerScene::PathTagCard);
+        card->GetTransform().SetLocalScale(Vector3::One());
+        RunFrames(1);
+        return {Canvas::GetScreenRect(*card).value_or(Rect()),
+                Canvas::GetScreenRect(TagMenu()->mRectTransParent->GetSceneObject()).value_or(Rect()),
+                Canvas::GetScreenRect(TagMenu()->Title->GetSceneObject()).value_or(Rect())};
     }
     StandPointData::Ptr Tag(const std::string& photo)
     {
@@ -63,6 +80,10 @@ TEST_F(StandPointUserMenuTest, ThePhotoFrameTakesThePhotosShapeWithItsLongEdgeAt
         ASSERT_TRUE(RunUntil([menu] { return menu->ItemPhoto->GetSprite() != nullptr; }, 60));
         EXPECT_EQ(menu->mRectTransParent->GetSizeDelta(), c.frame);
         EXPECT_TRUE(menu->PhotoTweener->IsForward());
+        // The name hangs below the photo, whatever its height, and the card holds both.
+        CardRects rects = Rects();
+        EXPECT_TRUE(rects.title.YMax() <= rects.frame.YMin() || rects.frame.YMax() <= rects.title.YMin());
+        EXPECT_GT(rects.card.height, rects.frame.height + rects.title.height);
         menu->Release();
         ASSERT_TRUE(RunUntil([menu] { return menu->ItemPhoto->GetSprite() == nullptr; }, 60));
     }
@@ -78,6 +99,12 @@ TEST_F(StandPointUserMenuTest, WithoutAPhotoOrWhenClosedEarlyOnlyTheTextsShow)
     EXPECT_EQ(menu->Price->GetText(), "480 EUR");
     EXPECT_EQ(menu->Description->GetText(), "Seats six.");
     EXPECT_EQ(menu->ItemPhoto->GetSprite(), nullptr);
+    // No empty photo space: the name sits near the card's top, and the card is the shorter for it.
+    CardRects rects = Rects();
+    const float fromTop = std::min(std::abs(rects.card.YMax() - rects.title.YMax()),
+                                   std::abs(rects.card.YMin() - rects.title.YMin()));
+    EXPECT_LT(fromTop, 100.0f);
+    EXPECT_LT(rects.card.height, 450.0f);
     EXPECT_FLOAT_EQ(menu->PhotoTweener->GetFactor(), 0.0f);
 
     // A missing picture: no reveal either.

@@ -118,8 +118,9 @@ struct Tour
         Screen::SetSize(1280, 720);
         Module::ModuleScene::Build(player.GetScene());
         Module::ModuleScene::AttachGraphics(player.GetScene());
-        request = ReplaceAll(ReplaceAll(ReadText(kTour + "/preview-request.json"), "{tour}/device", data.string()),
-                             "{tour}", kTour);
+        request =
+            ReplaceAll(ReplaceAll(ReadText(kTour + "/preview-request.json"), "{tour}/device", data.string()),
+                       "{tour}", kTour);
         player.RunFrames(5);
     }
     ~Tour()
@@ -134,8 +135,9 @@ struct Tour
     {
         std::shared_ptr<Material> sky = Environment::GetSkybox();
         std::shared_ptr<Texture> picture = sky != nullptr ? sky->GetMainTexture() : nullptr;
-        return picture != nullptr && !picture->IsDestroyed() && picture->GetName() == shownPath ? picture->GetId()
-                                                                                                  : 0;
+        return picture != nullptr && !picture->IsDestroyed() && picture->GetName() == shownPath
+                   ? picture->GetId()
+                   : 0;
     }
 
     // Back on the host's screen with nothing cached, as before the first preview of the day.
@@ -217,7 +219,8 @@ void TurboJpegDecodeDrawOnce(benchmark::State& state)
         int colorspace = 0;
         tjDecompressHeader3(decoder, bytes.data(), bytes.size(), &width, &height, &subsampling, &colorspace);
         pixels.resize(static_cast<std::size_t>(width) * height * 4);
-        tjDecompress2(decoder, bytes.data(), bytes.size(), pixels.data(), width, width * 4, height, TJPF_RGBA, 0);
+        tjDecompress2(decoder, bytes.data(), bytes.size(), pixels.data(), width, width * 4, height, TJPF_RGBA,
+                      0);
         GLuint texture = 0;
         glGenTextures(1, &texture);
         glActiveTexture(GL_TEXTURE0);

@@ -30,6 +30,7 @@ const Pair kPairs[] = {
      "rewrite vs TurboJPEG decode + q100 encode"},
     {"SetTextureTwoByOneIntoSix", "EngineSixFacesFloor", "six faces vs six draws + read-backs"},
     {"SetTextureTwoByOneIntoSix", "OpenCvSixFacesCachedMaps", "six faces vs OpenCV remap, cached maps"},
+    {"PreviewRequestToPicture", "TurboJpegDecodeDrawOnce", "preview request -> picture vs decode + one draw"},
 };
 
 class TableReporter : public benchmark::ConsoleReporter

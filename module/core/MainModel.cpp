@@ -9,6 +9,7 @@
 #include "engine/json/JsonRead.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/Time.h"
 #include "module/core/EventManager.h"
 #include "module/core/TokenMask.h"
 #include "module/core/commands/NotifyMainControllerUpdatePanoramaUIDCommand.h"
@@ -349,7 +350,30 @@ Task<> MainModel::PreloadAsset(std::string url)
     // request it owns twice.
     Quorvane::Engine::WaitUntil done([request] { return request->IsDone(); });
     co_await done;
-    request->CacheAsset();
+    mImagesToCache.push_back(std::move(request));
+}
+
+Task<> MainModel::CacheImagesOnceShown(std::string path,
+                                       std::vector<std::shared_ptr<Quorvane::Module::ImageRequest>> images)
+{
+    const double until = Quorvane::Engine::Time::Now() + kImageCacheWaitSeconds;
+    Quorvane::Engine::WaitUntil shown([this, path, until] {
+        return mServices->IsPictureShown(path) || Quorvane::Engine::Time::Now() >= until;
+    });
+    co_await shown;
+    for (const std::shared_ptr<Quorvane::Module::ImageRequest>& image : images)
+    {
+        // The frame that shows the picture draws it first.
+        co_await Quorvane::Engine::NextFrame{};
+        image->CacheAsset();
+    }
+}
+
+void MainModel::StopCachingImages()
+{
+    mCachingTask.Stop();
+    mCachingTask = {};
+    mImagesToCache.clear();
 }
 
 Task<> MainModel::HandleFlowCreateOrAppend(EntryPoint entry, RequestMap map)
@@ -446,6 +470,12 @@ void MainModel::SendCommandToExecutePreview(EntryPoint entry, const std::string&
     EventManager* bus = EventManager::Instance();
     bus->QueueEvent(std::make_shared<NotifyMainControllerUpdatePanoramaUIDCommand>(nowPanoUID));
     bus->QueueEvent(std::make_shared<NotifyModulePhotoPickCommand>(path, std::move(markers)));
+    std::vector<std::shared_ptr<Quorvane::Module::ImageRequest>> images = std::move(mImagesToCache);
+    StopCachingImages();
+    if (entry == EntryPoint::Preview && !images.empty())
+    {
+        mCachingTask = StartTask(CacheImagesOnceShown(path, std::move(images)));
+    }
 }
 
 // ---- Profile entries ----
@@ -815,6 +845,8 @@ bool MainModel::IsPlainName(const std::string& name)
 
 void MainModel::BeginRequest()
 {
+    // The last request's images left undecoded are decoded by whoever takes them.
+    StopCachingImages();
     auto state = std::make_unique<State>();
     state->buildings = CopyOf(mMapBuildingUIDToInfo);
     state->panoramas = CopyOf(mMapPanoramaUIDToInfo);
@@ -851,6 +883,7 @@ bool MainModel::StopLoading()
         return false;
     }
     Log::Warning("[MainModel.StopLoading] The request being loaded is abandoned: the user went back.");
+    mImagesToCache.clear();
     for (Quorvane::Engine::TaskHandle& task : mLoadingTasks)
     {
         task.Stop();

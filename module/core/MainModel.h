@@ -2,9 +2,12 @@
 // What the module knows about what is being viewed: the current building, its panoramas in load
 // order, the markers of each panorama, the user profile and how the module was entered. Turns the
 // host's request into that state with resumable loading tasks (every thumbnail and marker photo
-// is in the image cache before its record enters the maps) and then asks the main controller to
-// show one panorama. The model owns the records for the whole run and hands out the same
-// instances; GetCurrentBuilding and GetMarkersDeepClone hand out copies.
+// is fetched into the image cache before its record enters the maps) and then asks the main
+// controller to show one panorama. The preview itself shows none of those images: they are
+// decoded after its picture is on screen, one a frame, so that the road to the picture does only
+// its own work; a view that takes one sooner decodes it then. The model owns the records for the
+// whole run and hands out the same instances; GetCurrentBuilding and GetMarkersDeepClone hand out
+// copies.
 //
 // A request that arrives while an earlier one is still loading supersedes it: the earlier
 // request's tasks stop and the state it had changed is put back, so the maps only ever hold the
@@ -153,6 +156,11 @@ private:
     Quorvane::Engine::Task<bool> ProcessPanorama(std::string text);
     Quorvane::Engine::Task<bool> ProcessMarker(std::string text);
     Quorvane::Engine::Task<> PreloadAsset(std::string url);
+    // Decodes the fetched images into the cache, one a frame, once the picture at the path is on
+    // screen (or after kImageCacheWaitSeconds when it never shows).
+    Quorvane::Engine::Task<> CacheImagesOnceShown(
+        std::string path, std::vector<std::shared_ptr<Quorvane::Module::ImageRequest>> images);
+    void StopCachingImages();
 
     void ProcessUISetting(EntryPoint entry, bool isShowTopLogoOffline, bool isShowEditorButton);
     bool ProcessProfileInfo(const RequestMap& map);
@@ -197,6 +205,11 @@ private:
     std::unique_ptr<Quorvane::Module::MainModelServices> mServices;
     std::unique_ptr<State> mSnapshot;
     std::vector<Quorvane::Engine::TaskHandle> mLoadingTasks;
+    // The images the request in flight fetched, and the task decoding the last request's.
+    std::vector<std::shared_ptr<Quorvane::Module::ImageRequest>> mImagesToCache;
+    Quorvane::Engine::TaskHandle mCachingTask;
+    // As long as the loading indicator stays up after the preview starts.
+    static constexpr double kImageCacheWaitSeconds = 1.0;
     // Every access token a request carried stays out of the log from then on.
     Quorvane::Module::LoggedSecrets mTokenSecrets;
 };

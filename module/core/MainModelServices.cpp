@@ -1,5 +1,7 @@
 #include "module/core/MainModelServices.h"
 
+#include "engine/graphics/Environment.h"
+#include "engine/graphics/Material.h"
 #include "module/core/ResourceImageRequest.h"
 #include "module/services/APIManager.h"
 #include "module/ui/LoadingCircleController.h"
@@ -29,6 +31,13 @@ void MainModelServices::SetLoadingCircle(bool value, const std::string& message)
 void MainModelServices::InitializeServer(const std::string& serverInfo)
 {
     APIManager::Instance()->Initialize(serverInfo);
+}
+
+bool MainModelServices::IsPictureShown(const std::string& path)
+{
+    std::shared_ptr<Engine::Material> sky = Engine::Environment::GetSkybox();
+    std::shared_ptr<Engine::Texture> picture = sky != nullptr ? sky->GetMainTexture() : nullptr;
+    return picture != nullptr && !picture->IsDestroyed() && picture->GetName() == path;
 }
 
 }  // namespace Quorvane::Module

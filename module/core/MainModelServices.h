@@ -25,6 +25,8 @@ public:
     virtual Engine::TaskHandle ReleaseImages();
     // Hands the "serverInfo" text (which holds the access token) to the REST client.
     virtual void InitializeServer(const std::string& serverInfo);
+    // Whether the sky shows the picture at the path.
+    virtual bool IsPictureShown(const std::string& path);
 };
 
 }  // namespace Quorvane::Module

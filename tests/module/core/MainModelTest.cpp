@@ -118,9 +118,77 @@ TEST_F(MainModelTest, ImagesAreFetchedOneAtATimeAndEachRecordEntersTheMapsAfterI
     EXPECT_EQ(panoramas, (std::vector<std::size_t>{0, 1, 2, 3, 3, 3, 3, 3}));
     // Markers without a photo (MkA1, MkB1, MkC1) go in at once, the others after their photo.
     EXPECT_EQ(markers, (std::vector<std::size_t>{0, 0, 0, 1, 2, 4, 6, 7}));
+    // Decoded into the cache once the preview's picture is on screen, one a frame.
+    RunFrames(10);
     for (const auto& [url, request] : mServices->mFakes)
     {
         EXPECT_GE(static_cast<Quorvane::Testing::FakeImageRequest&>(*request).mCacheCount, 1) << url;
+    }
+}
+
+// The preview shows none of the images it fetched: none is decoded on the road to its picture,
+// and then one a frame, once the sky shows the picture or the loading indicator's second is over.
+TEST_F(MainModelTest, FetchedImagesAreDecodedOnlyOnceThePictureIsOnScreenOneAFrame)
+{
+    using Quorvane::Testing::FakeImageRequest;
+    auto decodes = [&] {
+        int count = 0;
+        for (const auto& [url, request] : mServices->mFakes)
+        {
+            count += static_cast<FakeImageRequest&>(*request).mCacheCount;
+        }
+        return count;
+    };
+    for (bool shows : {true, false})
+    {
+        SCOPED_TRACE(shows ? "the picture shows" : "the picture never shows");
+        mServices->mFakes.clear();
+        mServices->mShownAsked.clear();
+        mServices->mImageFrames = 1;
+        mServices->mPictureShown = false;
+        Opened opened = Open(Request("preview.json"));
+        EXPECT_EQ(decodes(), 0);
+        RunFrames(20);
+        EXPECT_EQ(decodes(), 0);
+        ASSERT_FALSE(mServices->mShownAsked.empty());
+        EXPECT_EQ(mServices->mShownAsked.back(), opened.path);
+        mServices->mPictureShown = shows;
+        // Eight fetches (two photos twice), the first in the frame after the picture shows.
+        std::vector<int> perFrame;
+        for (int frame = 0; frame < (shows ? 12 : 60); ++frame)
+        {
+            int before = decodes();
+            RunFrames(1);
+            perFrame.push_back(decodes() - before);
+        }
+        EXPECT_EQ(decodes(), 8);
+        EXPECT_LE(*std::max_element(perFrame.begin(), perFrame.end()), 1);
+        if (shows)
+        {
+            EXPECT_EQ(perFrame[0], 0);
+        }
+        for (const auto& [url, request] : mServices->mFakes)
+        {
+            EXPECT_GE(static_cast<FakeImageRequest&>(*request).mCacheCount, 1) << url;
+        }
+    }
+}
+
+// A request that arrives before the last one's images were decoded takes over: nothing of the
+// last one is decoded later (whoever shows such an image decodes it when taking it).
+TEST_F(MainModelTest, ANewRequestStopsTheDecodingOfTheLastOnesImages)
+{
+    mServices->mImageFrames = 1;
+    mServices->mPictureShown = false;
+    Open(Request("preview.json"));
+    std::map<std::string, std::shared_ptr<Quorvane::Module::ImageRequest>> first = mServices->mFakes;
+    mServices->mFakes.clear();
+    Open(Request("create.json"));
+    mServices->mPictureShown = true;
+    RunSeconds(2.0);
+    for (const auto& [url, request] : first)
+    {
+        EXPECT_EQ(static_cast<Quorvane::Testing::FakeImageRequest&>(*request).mCacheCount, 0) << url;
     }
 }
 
@@ -706,6 +774,7 @@ TEST_F(MainModelTest, PreviewingManyBuildingsKeepsTheImageCacheFlat)
     {
         Opened opened = Open(building(i % 5));
         ASSERT_EQ(opened.uid, "PnLiving01") << "request " << i;
+        RunFrames(10);  // the images are decoded once the picture is on screen
         Held now = held();
         ASSERT_GT(now.cached, 0u);
         if (i < 5)

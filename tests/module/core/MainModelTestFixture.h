@@ -80,6 +80,14 @@ public:
         mLoadingCircle.emplace_back(value, message);
     }
     void InitializeServer(const std::string& serverInfo) override { mServerInfo.push_back(serverInfo); }
+    // Whether the sky shows the preview's picture; the paths asked about.
+    bool mPictureShown = true;
+    std::vector<std::string> mShownAsked;
+    bool IsPictureShown(const std::string& path) override
+    {
+        mShownAsked.push_back(path);
+        return mPictureShown;
+    }
 };
 
 class MainModelFixture : public PlayerFixture

@@ -223,7 +223,8 @@ private:
     bool Rewrite()
     {
         const fs::path picture = mData / "Quorvane/NewPhoto/soak-rewrite.jpg";
-        fs::copy_file(mData / ".FolderList-source/TourCourt.jpg", picture, fs::copy_options::overwrite_existing);
+        fs::copy_file(mData / ".FolderList-source/TourCourt.jpg", picture,
+                      fs::copy_options::overwrite_existing);
         return Step("OnPictureSaved", picture.string(),
                     "[MainController.OnReceivePhotoBlurCommand] Final path = " + picture.string(), 600);
     }
@@ -321,8 +322,8 @@ int main(int argc, char** argv)
                     // Every round ends where the warm-up did: anything more was left behind.
                     if (value > baseline.values[name])
                     {
-                        std::fprintf(stderr, "soak: round %d left %s at %lld (after warm-up %lld)\n", round + 1,
-                                     name.c_str(), static_cast<long long>(value),
+                        std::fprintf(stderr, "soak: round %d left %s at %lld (after warm-up %lld)\n",
+                                     round + 1, name.c_str(), static_cast<long long>(value),
                                      static_cast<long long>(baseline.values[name]));
                         status = 1;
                     }
@@ -335,9 +336,10 @@ int main(int argc, char** argv)
         }
         // Flat: resident memory after warm-up grows by less than a tenth over the whole run.
         const double growth = highestResident - baseline.residentMb;
-        std::printf("resident after warm-up %.1f MB, highest later %.1f MB (growth %.1f MB), peak %.1f MB, "
-                    "error lines %d\n",
-                    baseline.residentMb, highestResident, growth, last.peakMb, soak.Errors());
+        std::printf(
+            "resident after warm-up %.1f MB, highest later %.1f MB (growth %.1f MB), peak %.1f MB, "
+            "error lines %d\n",
+            baseline.residentMb, highestResident, growth, last.peakMb, soak.Errors());
         if (rounds > kWarmUp && growth > baseline.residentMb * 0.1)
         {
             std::fprintf(stderr, "soak: resident memory grew by %.1f MB\n", growth);

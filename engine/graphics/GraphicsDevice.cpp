@@ -9,8 +9,8 @@
 
 #include "engine/graphics/InterfaceRenderer.h"
 #include "engine/graphics/RenderTexture.h"
-#include "engine/graphics/SpriteSheet.h"
 #include "engine/graphics/RenderTexturePool.h"
+#include "engine/graphics/SpriteSheet.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/runtime/Log.h"
 

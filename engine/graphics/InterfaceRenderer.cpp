@@ -3,10 +3,10 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <cmath>
 #include <string>
 #include <utility>
 
@@ -242,8 +242,9 @@ bool InterfaceRenderer::Ready()
         {
             const int slots = 1 << i;
             std::string error;
-            mVariants[i].shader = Shader::FromSource("Interface" + std::to_string(slots),
-                                                     "#define SLOTS " + std::to_string(slots) + "\n" + source, &error);
+            mVariants[i].shader =
+                Shader::FromSource("Interface" + std::to_string(slots),
+                                   "#define SLOTS " + std::to_string(slots) + "\n" + source, &error);
             if (mVariants[i].shader == nullptr)
             {
                 Log::Error("[InterfaceRenderer] Shader " + path + " failed: " + error);
@@ -265,9 +266,11 @@ bool InterfaceRenderer::Ready()
         glBindBuffer(GL_ARRAY_BUFFER, mBuffer.Get());
         const auto stride = static_cast<GLsizei>(sizeof(Vertex));
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(Vertex, x)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(Vertex, u)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                               reinterpret_cast<const void*>(offsetof(Vertex, r)));
@@ -349,8 +352,8 @@ void InterfaceRenderer::AddTriangle(Texture* texture, const Matrix4x4& frame, co
 
 // Cuts the triangle by each mask's four edges in the mask's own plane (the maps are affine, so
 // positions and texture coordinates interpolate alike) and adds what is left as a fan.
-void InterfaceRenderer::AddClippedTriangle(Texture* texture, const Vector3 (&world)[3], const Vector2 (&uvs)[3],
-                                           Color color)
+void InterfaceRenderer::AddClippedTriangle(Texture* texture, const Vector3 (&world)[3],
+                                           const Vector2 (&uvs)[3], Color color)
 {
     std::vector<ClipVertex>& polygon = mPolygon;
     std::vector<ClipVertex>& next = mNextPolygon;
@@ -370,10 +373,14 @@ void InterfaceRenderer::AddClippedTriangle(Texture* texture, const Vector3 (&wor
         const auto inside = [&clip](const ClipVertex& v, int edge) {
             switch (edge)
             {
-                case 0: return v.local.x - clip.rect.x;
-                case 1: return clip.rect.x + clip.rect.width - v.local.x;
-                case 2: return v.local.y - clip.rect.y;
-                default: return clip.rect.y + clip.rect.height - v.local.y;
+                case 0:
+                    return v.local.x - clip.rect.x;
+                case 1:
+                    return clip.rect.x + clip.rect.width - v.local.x;
+                case 2:
+                    return v.local.y - clip.rect.y;
+                default:
+                    return clip.rect.y + clip.rect.height - v.local.y;
             }
         };
         for (int edge = 0; edge < 4 && !polygon.empty(); ++edge)
@@ -547,8 +554,8 @@ void InterfaceRenderer::StageImage(const Image& image, const Place& place, float
     }
 }
 
-void InterfaceRenderer::StageSliced(const Image& image, const Sprite& sprite, Texture* texture, const Place& place,
-                                    Color color)
+void InterfaceRenderer::StageSliced(const Image& image, const Sprite& sprite, Texture* texture,
+                                    const Place& place, Color color)
 {
     const Rect& rect = place.rect;
     const Rect uv = sprite.GetTextureRect();
@@ -567,8 +574,8 @@ void InterfaceRenderer::StageSliced(const Image& image, const Sprite& sprite, Te
     const float ys[4] = {rect.y, rect.y + bottom, rect.y + rect.height - top, rect.y + rect.height};
     const float width = pixels.width > 0.0f ? pixels.width : 1.0f;
     const float height = pixels.height > 0.0f ? pixels.height : 1.0f;
-    const float us[4] = {uv.x, uv.x + uv.width * border.x / width, uv.x + uv.width * (1.0f - border.z / width),
-                         uv.x + uv.width};
+    const float us[4] = {uv.x, uv.x + uv.width * border.x / width,
+                         uv.x + uv.width * (1.0f - border.z / width), uv.x + uv.width};
     const float vs[4] = {uv.y, uv.y + uv.height * border.y / height,
                          uv.y + uv.height * (1.0f - border.w / height), uv.y + uv.height};
     for (int row = 0; row < 3; ++row)
@@ -576,7 +583,8 @@ void InterfaceRenderer::StageSliced(const Image& image, const Sprite& sprite, Te
         for (int column = 0; column < 3; ++column)
         {
             const bool middle = row == 1 && column == 1;
-            if ((middle && !image.IsFillingCenter()) || xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row])
+            if ((middle && !image.IsFillingCenter()) || xs[column + 1] <= xs[column] ||
+                ys[row + 1] <= ys[row])
             {
                 continue;
             }
@@ -891,9 +899,10 @@ void InterfaceRenderer::DrawScreen(const Scene& scene, int width, int height)
             canvas->FitToScreen();
             const float scale = canvas->GetScaleFactor();
             BeginGroup(static_cast<int>(i), 0.0f);
-            StageScreenTree(canvas->GetSceneObject(),
-                            {0.0f, 0.0f, static_cast<float>(width) / scale, static_cast<float>(height) / scale},
-                            1.0f, scale, true);
+            StageScreenTree(
+                canvas->GetSceneObject(),
+                {0.0f, 0.0f, static_cast<float>(width) / scale, static_cast<float>(height) / scale}, 1.0f,
+                scale, true);
             EndGroup();
         }
     });
@@ -949,7 +958,8 @@ void InterfaceRenderer::DrawWorld(const Scene& scene, const Camera& camera, cons
             Canvas::RootWorldFrame(*canvas, frame, rect);
             BeginGroup(canvas->GetSortOrder(),
                        Vector3::Distance(frame.MultiplyPoint(Vector3::Zero()), cameraPosition));
-            StageWorldTree(canvas->GetSceneObject(), *canvas, camera, frame, rect, 1.0f, viewportHeight, true);
+            StageWorldTree(canvas->GetSceneObject(), *canvas, camera, frame, rect, 1.0f, viewportHeight,
+                           true);
             EndGroup();
         }
         for (SpriteRenderer* renderer : sprites)

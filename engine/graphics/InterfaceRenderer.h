@@ -118,7 +118,8 @@ private:
                         Matrix4x4 frame, Rect rect, float alpha, float viewportHeight, bool isRoot);
     void StageElement(const SceneObject& object, const Place& place, float alpha);
     void StageImage(const Image& image, const Place& place, float alpha);
-    void StageSliced(const Image& image, const Sprite& sprite, Texture* texture, const Place& place, Color color);
+    void StageSliced(const Image& image, const Sprite& sprite, Texture* texture, const Place& place,
+                     Color color);
     void StageText(const TextLabel& label, const Place& place, float alpha);
     void StageSpriteRenderer(const SpriteRenderer& renderer);
     void BeginGroup(int order, float distance);
@@ -127,7 +128,8 @@ private:
                      const Vector2 (&uvs)[3], Color color);
     void AddQuad(Texture* texture, const Matrix4x4& frame, const Rect& rect, const Rect& uv, Color color);
     void AddVertex(Texture* texture, Vector3 world, Vector2 uv, Color color);
-    void AddClippedTriangle(Texture* texture, const Vector3 (&world)[3], const Vector2 (&uvs)[3], Color color);
+    void AddClippedTriangle(Texture* texture, const Vector3 (&world)[3], const Vector2 (&uvs)[3],
+                            Color color);
     // Pushes a clip when the object carries an enabled mask; true when it did.
     bool PushMask(const SceneObject& object, const Matrix4x4& frame, const Rect& rect);
     void Submit(const Matrix4x4& toClip);

@@ -18,7 +18,8 @@ constexpr int kPadding = 2;  // transparent texels between pictures keep bilinea
 std::string PictureKey(const std::string& name, std::span<const std::uint8_t> bytes)
 {
     const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return name + "#" + std::to_string(bytes.size()) + "#" + std::to_string(std::hash<std::string_view>()(view));
+    return name + "#" + std::to_string(bytes.size()) + "#" +
+           std::to_string(std::hash<std::string_view>()(view));
 }
 
 }  // namespace
@@ -63,16 +64,17 @@ std::shared_ptr<Sprite> SpriteSheet::Add(const std::string& name, std::span<cons
         int height = 0;
         // Decoded at its own size: a larger picture is not shrunk onto a page but left to a
         // texture of its own, so the allocation refuses it.
-        const bool decoded = ImageCodec::Decode(bytes, TextureFormat::RGBA32, kNoReduction, [&](int w, int h) {
-            width = w;
-            height = h;
-            if (w > kMaxEdge || h > kMaxEdge)
-            {
-                return static_cast<std::uint8_t*>(nullptr);
-            }
-            pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-            return pixels.data();
-        });
+        const bool decoded =
+            ImageCodec::Decode(bytes, TextureFormat::RGBA32, kNoReduction, [&](int w, int h) {
+                width = w;
+                height = h;
+                if (w > kMaxEdge || h > kMaxEdge)
+                {
+                    return static_cast<std::uint8_t*>(nullptr);
+                }
+                pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+                return pixels.data();
+            });
         if (!decoded || width <= 0 || height <= 0 || width > kMaxEdge || height > kMaxEdge)
         {
             return nullptr;
@@ -101,7 +103,8 @@ std::shared_ptr<Sprite> SpriteSheet::Add(const std::string& name, std::span<cons
         std::span<std::uint8_t> target = texture.GetRawData();
         for (int row = 0; row < height; ++row)
         {
-            std::memcpy(target.data() + (static_cast<std::size_t>(y + row) * kPageSize + static_cast<std::size_t>(x)) * 4,
+            std::memcpy(target.data() +
+                            (static_cast<std::size_t>(y + row) * kPageSize + static_cast<std::size_t>(x)) * 4,
                         pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width) * 4,
                         static_cast<std::size_t>(width) * 4);
         }

@@ -32,7 +32,8 @@ std::shared_ptr<Asset> DecodeTexture2D(const std::string& name, std::span<const 
 
 // Small pictures share the device's sprite pages (one texture for many icons); others, and any
 // picture without a device, get a texture of their own.
-std::shared_ptr<Asset> AssetDecoding::DecodeSprite(const std::string& name, std::span<const std::uint8_t> bytes)
+std::shared_ptr<Asset> AssetDecoding::DecodeSprite(const std::string& name,
+                                                   std::span<const std::uint8_t> bytes)
 {
     if (GraphicsDevice* device = GraphicsDevice::Get())
     {

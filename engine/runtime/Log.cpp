@@ -70,7 +70,8 @@ int Log::AddSecret(std::string_view secret)
         }
     }
     // Longest first, so that a spelling containing another is hidden whole.
-    std::ranges::sort(entry.spellings, [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    std::ranges::sort(entry.spellings,
+                      [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     std::lock_guard lock(Mutex());
     const int id = nextId++;
     entry.id = id;

@@ -2,10 +2,10 @@
 // Everything a running player holds for the facilities the module reaches through static calls:
 // time, input, screen, the headset, the vibrator's count, the task scheduler, the interface's event
 // router, the network session, tweens, the Java bridge, the file reader, the environment sky,
-// packaged resources once loaded, and the player itself. The Player owns one; the static facades (Time, Input, Screen, ...) forward
-// to the current one, so two players made one after the other start clean and nothing has to be
-// reset by hand. One runtime is current at a time; a test that uses a facility without a player
-// makes a Runtime of its own.
+// packaged resources once loaded, and the player itself. The Player owns one; the static facades (Time,
+// Input, Screen, ...) forward to the current one, so two players made one after the other start clean and
+// nothing has to be reset by hand. One runtime is current at a time; a test that uses a facility without a
+// player makes a Runtime of its own.
 
 #include <atomic>
 #include <map>

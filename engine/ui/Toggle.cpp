@@ -52,10 +52,7 @@ void Toggle::SetGroup(ToggleGroup* group)
     }
 }
 
-ToggleGroup* Toggle::GetGroup() const
-{
-    return mGroup.Get();
-}
+ToggleGroup* Toggle::GetGroup() const { return mGroup.Get(); }
 
 void Toggle::SetGraphic(Image* graphic)
 {

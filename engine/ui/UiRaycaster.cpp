@@ -33,7 +33,8 @@ void CollectDrawOrder(SceneObject& object, std::vector<SceneObject*>& order)
 float PlacedDistance(const SceneObject& object, const Canvas& canvas, const Camera& camera)
 {
     const SceneObject* placed = &object;
-    while (placed != &canvas.GetSceneObject() && placed->GetTransform().GetLocalPosition() == Vector3::Zero() &&
+    while (placed != &canvas.GetSceneObject() &&
+           placed->GetTransform().GetLocalPosition() == Vector3::Zero() &&
            placed->GetTransform().GetParent() != nullptr)
     {
         placed = &placed->GetTransform().GetParent()->GetSceneObject();
@@ -86,14 +87,13 @@ std::vector<SceneObject*> UiRaycaster::CastAll(const Scene& scene, Vector2 scree
             canvases.push_back(canvas);
         }
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) {
-                         if (a->IsWorldSpace() != b->IsWorldSpace())
-                         {
-                             return a->IsWorldSpace();
-                         }
-                         return a->GetSortOrder() < b->GetSortOrder();
-                     });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->IsWorldSpace() != b->IsWorldSpace())
+        {
+            return a->IsWorldSpace();
+        }
+        return a->GetSortOrder() < b->GetSortOrder();
+    });
 
     // World-space hits are ordered as they are drawn: by canvas sort order, then far placed
     // elements before near ones, then hierarchy order; screen-space hits follow in canvas order.
@@ -123,7 +123,8 @@ std::vector<SceneObject*> UiRaycaster::CastAll(const Scene& scene, Vector2 scree
             }
             if (camera != nullptr)
             {
-                worldHits.push_back({canvas->GetSortOrder(), PlacedDistance(*object, *canvas, *camera), object});
+                worldHits.push_back(
+                    {canvas->GetSortOrder(), PlacedDistance(*object, *canvas, *camera), object});
             }
             else
             {

@@ -50,7 +50,8 @@ std::string PlayerOptions::Usage()
            "  {\"seconds\": S}     run frames until S more seconds of clock time have passed\n"
            "  {\"show\": PATH}     show a panorama picture or cube-face folder (and draw every frame)\n"
            "  {\"screenshot\": F}  write the main camera's view and the interface, screen-sized, as the PNG\n"
-           "                    file F (with \"eye\": \"left\" or \"right\", that eye's view of the headset)\n";
+           "                    file F (with \"eye\": \"left\" or \"right\", that eye's view of the "
+           "headset)\n";
 }
 
 std::optional<PlayerOptions> PlayerOptions::Parse(const std::vector<std::string>& arguments,

@@ -397,9 +397,8 @@ Task<> MainModel::HandleFlowCreateOrAppend(EntryPoint entry, RequestMap map)
         co_return;
     }
     std::filesystem::path relative(path);
-    bool escapes =
-        hasNul ||
-        std::any_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; });
+    bool escapes = hasNul || std::any_of(relative.begin(), relative.end(),
+                                         [](const auto& part) { return part == ".."; });
     if (escapes || !IsInsideDataFolder(fullPath))
     {
         Log::Error("[MainModel.OnReceivePreprocessDataCommand] Path [" + path + "] leaves the data folder.");

@@ -131,8 +131,8 @@ std::size_t ReadString(const std::string& text, std::size_t open, std::string& d
 // `text` as the content of a JSON string.
 std::string Encoded(const std::string& text)
 {
-    const std::string quoted = Quorvane::Engine::Json(text).dump(-1, ' ', false,
-                                                                  Quorvane::Engine::Json::error_handler_t::replace);
+    const std::string quoted =
+        Quorvane::Engine::Json(text).dump(-1, ' ', false, Quorvane::Engine::Json::error_handler_t::replace);
     return quoted.substr(1, quoted.size() - 2);
 }
 
@@ -220,7 +220,8 @@ std::size_t TokenMask::MaskValueAt(std::string& text, std::size_t begin, std::st
     else
     {
         end = begin;
-        while (end < text.size() && text[end] != ',' && text[end] != '}' && text[end] != ']' && !IsSpace(text[end]))
+        while (end < text.size() && text[end] != ',' && text[end] != '}' && text[end] != ']' &&
+               !IsSpace(text[end]))
         {
             ++end;
         }

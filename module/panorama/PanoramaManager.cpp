@@ -8,9 +8,9 @@
 
 #include "engine/graphics/Environment.h"
 #include "engine/graphics/FullScreenPass.h"
-#include "engine/runtime/FileReader.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/RenderTexturePool.h"
+#include "engine/runtime/FileReader.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/PackagedResources.h"
 

@@ -9,8 +9,8 @@
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/ImageCodec.h"
 #include "engine/graphics/RenderTexture.h"
-#include "engine/runtime/FileReader.h"
 #include "engine/graphics/RenderTexturePool.h"
+#include "engine/runtime/FileReader.h"
 #include "engine/runtime/Log.h"
 #include "module/panorama/PanoramaManager.h"
 

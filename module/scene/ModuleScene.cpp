@@ -192,8 +192,8 @@ void BuildPreviewButtons(Engine::Scene& scene, SceneObject* canvas)
                                                       GATrigger::Event::ClickCardBoard);
     // Its left edge: 980 on a wide screen, 435 on a narrow one (15 pixels from either neighbour).
     const RowEdge image = Between(435.0f, 980.0f);
-    auto* editImage = SceneElements::Element(scene, "ButtonEditImage", control, {image.anchor, 0}, {image.anchor, 0}, {0, 0},
-                              {image.offset, 30}, {120, 120})
+    auto* editImage = SceneElements::Element(scene, "ButtonEditImage", control, {image.anchor, 0},
+                                             {image.anchor, 0}, {0, 0}, {image.offset, 30}, {120, 120})
                           ->AddComponent<Image>()
                           ->GetSceneObject()
                           .AddComponent<Button>();
@@ -201,8 +201,9 @@ void BuildPreviewButtons(Engine::Scene& scene, SceneObject* canvas)
 
     // 420 wide on a wide screen (buttons 150 apart), 390 on a narrow one (135 apart).
     const RowEdge functionsEnd = Between(30.0f + 390.0f, 30.0f + 420.0f);
-    SceneObject* functions = SceneElements::Element(scene, "FunctionButtons", control, {0, 0}, {functionsEnd.anchor, 0},
-                                     {0, 0}, {30, 30}, {functionsEnd.offset - 30.0f, 120});
+    SceneObject* functions =
+        SceneElements::Element(scene, "FunctionButtons", control, {0, 0}, {functionsEnd.anchor, 0}, {0, 0},
+                               {30, 30}, {functionsEnd.offset - 30.0f, 120});
     Button* editMarker = MakeButton(scene, "ButtonEditMarker", functions, {0, 0}, {0, 0});
     AddHint(scene, editMarker, UI::TutorialBehavior::TutorialType::EditMarker, 0.0f);
     Button* editAngle = MakeButton(scene, "ButtonEditAngle", functions, {0.5f, 0}, {0, 0});

@@ -74,7 +74,8 @@ std::string FirebaseManager::MaskToken(const std::string& dataJSON)
     }
     // Broken text may still carry a token: mask each "token" member's value, quoted or not,
     // however the key is spelled and whatever the value is.
-    std::string masked = Quorvane::Module::TokenMask::MaskMember(dataJSON, "token", std::string("\"") + kMask + "\"");
+    std::string masked =
+        Quorvane::Module::TokenMask::MaskMember(dataJSON, "token", std::string("\"") + kMask + "\"");
     const std::string key = "\"token\"";
     for (std::size_t at = masked.find(key); at != std::string::npos; at = masked.find(key, at + 1))
     {

@@ -37,7 +37,7 @@ std::type_index UpdateManager::GetDeclaringType(OverridableBehaviour* behaviour,
         }
     }
     Log::Info("[UpdateManager.GetDeclaringType] Behaviour [" + behaviour->GetSceneObject().GetName() +
-               "] doesn't define method [" + methodName + "]");
+              "] doesn't define method [" + methodName + "]");
     return typeid(OverridableBehaviour);
 }
 

@@ -56,7 +56,8 @@ protected:
     static std::unique_ptr<Texture2D> ReadPicture(const std::string& path)
     {
         std::ifstream file(path, std::ios::binary);
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                        std::istreambuf_iterator<char>());
         auto picture = std::make_unique<Texture2D>(1, 1, TextureFormat::RGBA32, false);
         EXPECT_TRUE(picture->LoadImage(bytes)) << path;
         return picture;
@@ -161,8 +162,9 @@ TEST_F(GraphicsStepsGLTest, AStereoCameraPhotoShowsEachEyeItsOwnPicture)
                   "{\"frames\": 2}\n";
         for (const char* eye : {"left", "right"})
         {
-            script += "{\"screenshot\": \"" + (mFolder / (std::string(picture) + "-" + eye + ".png")).string() +
-                      "\", \"eye\": \"" + eye + "\"}\n";
+            script += "{\"screenshot\": \"" +
+                      (mFolder / (std::string(picture) + "-" + eye + ".png")).string() + "\", \"eye\": \"" +
+                      eye + "\"}\n";
         }
     }
     ASSERT_EQ(RunPlayer(script, "--width 64 --height 32"), 0) << Output();

@@ -5,10 +5,10 @@
 // headset device and whether it renders, the head pose, the gaze target and how long the gaze has
 // rested on it, and the curved menu's page, menu state, page start, categories and visible items.
 
+#include "host/player/steps/VRSteps.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/xr/XRSettings.h"
-#include "host/player/steps/VRSteps.h"
 #include "module/scene/ModuleScene.h"
 #include "module/vr/VRCurveUIController.h"
 #include "module/vr/VREyeRaycaster.h"

@@ -232,7 +232,8 @@ TEST_F(InterfaceRendererGLTest, MasksClipTheirSubtreeAndStillBatch)
     SceneObject* frame = Element("Frame", &mCanvas->GetSceneObject(), {0.5f, 0.5f}, {0, 0}, {100, 50});
     frame->AddComponent<RectMask>();
     ColoredImage("Picture", frame, {0.0f, 0.5f}, {0, 0}, {160, 30}, Color::Red());  // -30..130 x 35..65
-    Image* ring = ColoredImage("Ring", frame, {1.0f, 1.0f}, {0, 0}, {40, 40}, Color::Blue());  // 130..170 x 55..95
+    Image* ring =
+        ColoredImage("Ring", frame, {1.0f, 1.0f}, {0, 0}, {40, 40}, Color::Blue());  // 130..170 x 55..95
     ring->SetType(ImageType::Filled);
     ring->SetFillAmount(1.0f);
     auto* text = Element("Text", frame, {0.5f, 0.0f}, {0, 0}, {100, 40})->AddComponent<TextLabel>();
@@ -282,10 +283,12 @@ TEST_F(InterfaceRendererGLTest, SlicedImagesKeepTheirBorderAndStretchTheMiddle)
     texture->Apply(false);
     auto sprite = Sprite::Create(texture, Rect(0, 0, 12, 12), {0.5f, 0.5f});
     sprite->SetBorder({4, 4, 4, 4});
-    Image* card = ColoredImage("Card", &mCanvas->GetSceneObject(), {0, 0}, {60, 50}, {100, 60}, Color::White());
+    Image* card =
+        ColoredImage("Card", &mCanvas->GetSceneObject(), {0, 0}, {60, 50}, {100, 60}, Color::White());
     card->SetSprite(sprite);  // 10..110 x 20..80
     card->SetType(ImageType::Sliced);
-    Image* narrow = ColoredImage("Narrow", &mCanvas->GetSceneObject(), {0, 0}, {150, 50}, {4, 60}, Color::White());
+    Image* narrow =
+        ColoredImage("Narrow", &mCanvas->GetSceneObject(), {0, 0}, {150, 50}, {4, 60}, Color::White());
     narrow->SetSprite(sprite);  // 148..152: both side borders shrink to 2 and meet
     narrow->SetType(ImageType::Sliced);
     std::unique_ptr<Texture2D> pixels = Frame();
@@ -294,9 +297,9 @@ TEST_F(InterfaceRendererGLTest, SlicedImagesKeepTheirBorderAndStretchTheMiddle)
     EXPECT_TRUE(Near(pixels->GetPixel(60, 50), Color::Blue()));
     EXPECT_TRUE(Near(pixels->GetPixel(107, 50), Color::Red()));
     EXPECT_TRUE(Near(pixels->GetPixel(104, 50), Color::Blue()));
-    EXPECT_TRUE(Near(pixels->GetPixel(60, 77), Color::Red()));   // top border
+    EXPECT_TRUE(Near(pixels->GetPixel(60, 77), Color::Red()));  // top border
     EXPECT_TRUE(Near(pixels->GetPixel(60, 74), Color::Blue()));
-    EXPECT_TRUE(Near(pixels->GetPixel(11, 21), Color::Red()));   // corner
+    EXPECT_TRUE(Near(pixels->GetPixel(11, 21), Color::Red()));  // corner
     EXPECT_TRUE(Near(pixels->GetPixel(149, 50), Color::Red()));
     EXPECT_TRUE(Near(pixels->GetPixel(151, 50), Color::Red()));
 
@@ -388,9 +391,11 @@ TEST_F(InterfaceRendererGLTest, LabelsAlignTheirLinesInTheirRectangle)
         int column;  // -1 left, 0 centre, 1 right
         int row;     // 1 top, 0 middle, -1 bottom
     } cases[] = {
-        {TextAlignment::UpperLeft, -1, 1},  {TextAlignment::UpperCenter, 0, 1},  {TextAlignment::UpperRight, 1, 1},
-        {TextAlignment::MiddleLeft, -1, 0}, {TextAlignment::MiddleCenter, 0, 0}, {TextAlignment::MiddleRight, 1, 0},
-        {TextAlignment::LowerLeft, -1, -1}, {TextAlignment::LowerCenter, 0, -1}, {TextAlignment::LowerRight, 1, -1},
+        {TextAlignment::UpperLeft, -1, 1},   {TextAlignment::UpperCenter, 0, 1},
+        {TextAlignment::UpperRight, 1, 1},   {TextAlignment::MiddleLeft, -1, 0},
+        {TextAlignment::MiddleCenter, 0, 0}, {TextAlignment::MiddleRight, 1, 0},
+        {TextAlignment::LowerLeft, -1, -1},  {TextAlignment::LowerCenter, 0, -1},
+        {TextAlignment::LowerRight, 1, -1},
     };
     for (const auto& c : cases)
     {
@@ -465,7 +470,8 @@ TEST_F(InterfaceRendererGLTest, ImagesTintTheirSpriteAndCanKeepItsAspect)
     Image* tinted = ColoredImage("Tinted", &mCanvas->GetSceneObject(), {0, 0}, {50, 50}, {80, 80},
                                  {1.0f, 0.5f, 1.0f, 1.0f});  // 10..90
     tinted->SetSprite(sprite);
-    Image* kept = ColoredImage("Kept", &mCanvas->GetSceneObject(), {0, 0}, {150, 50}, {80, 80}, Color::White());
+    Image* kept =
+        ColoredImage("Kept", &mCanvas->GetSceneObject(), {0, 0}, {150, 50}, {80, 80}, Color::White());
     kept->SetSprite(sprite);  // 110..190 x 10..90; kept 2:1 it spans y 30..70
     kept->SetPreservingAspect(true);
     std::unique_ptr<Texture2D> pixels = Frame();
@@ -502,7 +508,13 @@ TEST_F(InterfaceRendererGLTest, FillsRunFromTheirOriginInTheirDirection)
         {"vertical from the top", FillMethod::Vertical, 1, true, 0.25f, {100, 85}, {100, 65}},
         {"horizontal from the right", FillMethod::Horizontal, 1, true, 0.25f, {135, 50}, {115, 50}},
         {"radial from the top, clockwise", FillMethod::Radial360, 2, true, 0.25f, {130, 80}, {70, 80}},
-        {"radial from the top, counter-clockwise", FillMethod::Radial360, 2, false, 0.25f, {70, 80}, {130, 80}},
+        {"radial from the top, counter-clockwise",
+         FillMethod::Radial360,
+         2,
+         false,
+         0.25f,
+         {70, 80},
+         {130, 80}},
         {"radial from the left, half", FillMethod::Radial360, 3, true, 0.5f, {100, 80}, {100, 20}},
         {"nothing at zero", FillMethod::Horizontal, 0, true, 0.0f, {-1, -1}, {65, 50}},
     };
@@ -515,12 +527,12 @@ TEST_F(InterfaceRendererGLTest, FillsRunFromTheirOriginInTheirDirection)
         std::unique_ptr<Texture2D> pixels = Frame();
         if (c.lit.x >= 0.0f)
         {
-            EXPECT_TRUE(Near(pixels->GetPixel(static_cast<int>(c.lit.x), static_cast<int>(c.lit.y)),
-                             Color::White()))
+            EXPECT_TRUE(
+                Near(pixels->GetPixel(static_cast<int>(c.lit.x), static_cast<int>(c.lit.y)), Color::White()))
                 << c.what;
         }
-        EXPECT_TRUE(Near(pixels->GetPixel(static_cast<int>(c.dark.x), static_cast<int>(c.dark.y)),
-                         Color::Black()))
+        EXPECT_TRUE(
+            Near(pixels->GetPixel(static_cast<int>(c.dark.x), static_cast<int>(c.dark.y)), Color::Black()))
             << c.what;
     }
 }

@@ -30,7 +30,8 @@ TEST(SpriteTest, ClipsItsRectangleAndForgetsADestroyedTexture)
 
 TEST(SpriteTest, BordersStayInsideTheRectangle)
 {
-    auto sprite = Sprite::Create(std::make_shared<Texture2D>(64, 32), Rect(0, 0, 20, 10), Vector2(0.5f, 0.5f));
+    auto sprite =
+        Sprite::Create(std::make_shared<Texture2D>(64, 32), Rect(0, 0, 20, 10), Vector2(0.5f, 0.5f));
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->GetBorder(), Vector4(0, 0, 0, 0));
     const struct

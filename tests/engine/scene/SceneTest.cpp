@@ -104,9 +104,9 @@ TEST_F(SceneTest, ABehaviourWithoutFrameCallbacksStartsButIsLeftOutOfTheFramePas
     object->AddComponent<OffTheLoop>();
     object->AddComponent<Recorder>();
     RunFrames(2);
-    EXPECT_EQ(gEvents, (std::vector<std::string>{"O.Awake", "O.OnEnable", "R.Awake", "R.OnEnable", "O.Start",
-                                                 "R.Start", "R.Update", "R.LateUpdate", "R.Update",
-                                                 "R.LateUpdate"}));
+    EXPECT_EQ(gEvents,
+              (std::vector<std::string>{"O.Awake", "O.OnEnable", "R.Awake", "R.OnEnable", "O.Start",
+                                        "R.Start", "R.Update", "R.LateUpdate", "R.Update", "R.LateUpdate"}));
     // One that is disabled before its first frame still starts once enabled.
     gEvents.clear();
     auto* late = GetScene().CreateObject("Late")->AddComponent<OffTheLoop>();
@@ -114,9 +114,9 @@ TEST_F(SceneTest, ABehaviourWithoutFrameCallbacksStartsButIsLeftOutOfTheFramePas
     RunFrames(1);
     late->SetEnabled(true);
     RunFrames(1);
-    EXPECT_EQ(gEvents, (std::vector<std::string>{"O.Awake", "O.OnEnable", "O.OnDisable", "R.Update",
-                                                 "R.LateUpdate", "O.OnEnable", "O.Start", "R.Update",
-                                                 "R.LateUpdate"}));
+    EXPECT_EQ(gEvents,
+              (std::vector<std::string>{"O.Awake", "O.OnEnable", "O.OnDisable", "R.Update", "R.LateUpdate",
+                                        "O.OnEnable", "O.Start", "R.Update", "R.LateUpdate"}));
 }
 
 TEST_F(SceneTest, DestroyTakesEffectAtEndOfFrameWithChildren)

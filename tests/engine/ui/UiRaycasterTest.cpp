@@ -98,7 +98,7 @@ TEST_F(UiRaycasterTest, MasksHideTheHitsOfWhatLiesOutsideThemNestedOnesTheirComm
     // A list 100 x 100 at (100, 100) whose rows run past its bottom and right edges.
     SceneObject* list = Element("List", nullptr, 100, 100, 100, 100);
     auto* mask = list->AddComponent<RectMask>();
-    Element("Row", list, 0, -60, 150, 80);  // 100..250 x 40..120
+    Element("Row", list, 0, -60, 150, 80);                        // 100..250 x 40..120
     SceneObject* card = Element("Card", list, 50, 50, 100, 100);  // 150..250 x 150..250
     card->AddComponent<RectMask>();
     Element("Photo", card, -40, -40, 200, 200);  // 110..310 x 110..310, seen only in 150..200
@@ -110,11 +110,11 @@ TEST_F(UiRaycasterTest, MasksHideTheHitsOfWhatLiesOutsideThemNestedOnesTheirComm
     };
     const Case cases[] = {
         {{150, 110}, {"Row", "List"}},
-        {{150, 60}, {}},          // the row below the list
-        {{220, 110}, {}},         // the row right of the list
+        {{150, 60}, {}},                // the row below the list
+        {{220, 110}, {}},               // the row right of the list
         {{120, 115}, {"Row", "List"}},  // the photo is outside the card here
         {{170, 170}, {"Photo", "Card", "List"}},
-        {{230, 170}, {}},         // inside the card, outside the list
+        {{230, 170}, {}},  // inside the card, outside the list
     };
     for (const Case& c : cases)
     {
@@ -123,7 +123,8 @@ TEST_F(UiRaycasterTest, MasksHideTheHitsOfWhatLiesOutsideThemNestedOnesTheirComm
     }
     mask->SetEnabled(false);
     EXPECT_EQ(Names(UiRaycaster::CastAll(GetScene(), {150, 60})), (std::vector<std::string>{"Row"}));
-    EXPECT_EQ(Names(UiRaycaster::CastAll(GetScene(), {230, 170})), (std::vector<std::string>{"Photo", "Card"}));
+    EXPECT_EQ(Names(UiRaycaster::CastAll(GetScene(), {230, 170})),
+              (std::vector<std::string>{"Photo", "Card"}));
 }
 
 TEST_F(UiRaycasterTest, WorldBadgesAreHitNearestFirstAndUnderTheScreenInterface)

@@ -36,7 +36,8 @@ TEST(ListingStoreTest, TheSampleRequestSeedsItsPanoramasAndMarkers)
     TempFolder folder;
     ListingStore store((folder.Path() / "db").string());
     store.Seed(SampleRequest());
-    EXPECT_EQ(Ids(store.ListMarkers("TourLiving")), (std::vector<std::string>{"TourMk1", "TourMk2", "TourMk5"}));
+    EXPECT_EQ(Ids(store.ListMarkers("TourLiving")),
+              (std::vector<std::string>{"TourMk1", "TourMk2", "TourMk5"}));
     EXPECT_EQ(Ids(store.ListMarkers("TourCourt")), (std::vector<std::string>{"TourMk3"}));
     EXPECT_EQ(Ids(store.ListMarkers("TourGarden")), (std::vector<std::string>{"TourMk4"}));
     EXPECT_EQ(store.GetPanorama("TourGarden").dump(),

@@ -466,10 +466,12 @@ TEST_F(MainModelTest, AMissingPhotoIsReportedAsMissingWhereverThePathPoints)
     for (const std::string& path : paths)
     {
         Logs().Clear();
-        Json request = {{"flow", "create"}, {"path", path}, {"isTopLogo", false}, {"profile", Json::object()}};
+        Json request = {
+            {"flow", "create"}, {"path", path}, {"isTopLogo", false}, {"profile", Json::object()}};
         Opened opened = Open(request.dump());
         EXPECT_EQ(opened.path, "") << path;
-        EXPECT_TRUE(Logs().Has("[MainModel.OnReceivePreprocessDataCommand] File [" + data + path + "] not exist."))
+        EXPECT_TRUE(
+            Logs().Has("[MainModel.OnReceivePreprocessDataCommand] File [" + data + path + "] not exist."))
             << path;
         EXPECT_FALSE(Logs().Has("[MainModel.OnReceivePreprocessDataCommand] Path [" + path +
                                 "] leaves the data folder."))

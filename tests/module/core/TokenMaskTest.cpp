@@ -34,7 +34,8 @@ TEST(TokenMaskTest, HidesTheMemberValueWhereverTheKeyStands)
         // Every spelling JSON allows for the name; values that are objects or arrays go whole.
         {R"({"Quorvane-\u0054oken":"abc123"})", R"({"Quorvane-\u0054oken":"***"})"},
         {R"({"\u0051uorvane\u002dToken" : 42})", R"({"\u0051uorvane\u002dToken" : ***})"},
-        {R"({"Quorvane-Token":{"v":"abc123","w":["x}",{"y":2}]},"url":"u"})", R"({"Quorvane-Token":***,"url":"u"})"},
+        {R"({"Quorvane-Token":{"v":"abc123","w":["x}",{"y":2}]},"url":"u"})",
+         R"({"Quorvane-Token":***,"url":"u"})"},
         {R"({"Quorvane-Token":["abc123","def456")", R"({"Quorvane-Token":***)"},
         {R"({"serverInfo":"{\"Quorvane-\\u0054oken\":\"abc123\"}"})",
          R"({"serverInfo":"{\"Quorvane-\\u0054oken\":\"***\"}"})"},

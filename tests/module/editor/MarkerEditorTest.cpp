@@ -494,8 +494,13 @@ TEST_F(MarkerEditorTest, EachQuestionShowsTheTextsOfItsOwnKeys)
          "DiscardChangeContent",
          "DiscardChangeButton",
          "Cancel"},
-        {"deleting the edited hotspot", {Step::Add}, EditorScene::PathButtonDelete, nullptr,
-         "Alert-DeleteMarker", "Confirm", "Cancel"},
+        {"deleting the edited hotspot",
+         {Step::Add},
+         EditorScene::PathButtonDelete,
+         nullptr,
+         "Alert-DeleteMarker",
+         "Confirm",
+         "Cancel"},
     };
     auto* alert = Quorvane::Module::UI::UIAlertManager::Instance();
     auto text = [](const char* key) {

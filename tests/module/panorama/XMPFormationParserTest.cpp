@@ -64,8 +64,8 @@ TEST_F(XMPFormationParserTest, AttributeLookupTakesTheFirstNonEmptyQuotedValue)
         {R"(GPano:X="1" x.y="2")", "x.y", "2"},
         {R"(xzy="1")", "x.y", ""},  // the name is matched literally
         {"GImage:Data=\"a\nb\"", "GImage:Data", "a\nb"},
-        {R"(a="" a='2')", "a", "2"},   // past an empty value to the next one
-        {R"(a="x a='1')", "a", "1"},   // an unclosed value gives way to a later one
+        {R"(a="" a='2')", "a", "2"},  // past an empty value to the next one
+        {R"(a="x a='1')", "a", "1"},  // an unclosed value gives way to a later one
         {R"(a="x 'y')", "a", ""},
         {R"(a='it"s')", "a", "it\"s"},
     };

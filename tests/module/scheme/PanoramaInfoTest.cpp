@@ -73,9 +73,9 @@ TEST(PanoramaInfoTest, MissingRotationEntriesReadZeroAndLogEach)
 TEST(PanoramaInfoTest, NonFiniteRotationAndPositionEntriesKeepTheirDefaultWithAWarning)
 {
     Testing::LogCapture logs;
-    PanoramaInfo::Ptr panorama = PanoramaInfo::Decode(
-        R"({"panoramaRotation":{"x":"NaN","y":1e308,"z":"-Infinity"},)"
-        R"("position":{"x":2.5,"y":"Infinity","z":-1e39}})");
+    PanoramaInfo::Ptr panorama =
+        PanoramaInfo::Decode(R"({"panoramaRotation":{"x":"NaN","y":1e308,"z":"-Infinity"},)"
+                             R"("position":{"x":2.5,"y":"Infinity","z":-1e39}})");
     EXPECT_EQ(panorama->Rotation(), Vector3(0.0f, 0.0f, 0.0f));
     EXPECT_EQ(panorama->Position(), Vector3(2.5f, 0.0f, 0.0f));
     EXPECT_EQ(logs.CountPrefix("[JsonRead] panoramaRotation.y is not a finite number (1e+308)"), 1);

@@ -231,8 +231,8 @@ TEST_F(StandPointViewerTest, ARepeatedMarkerIdGetsOneBadgeSoReleasingLeavesNoBad
                         Record("Single", "tag", {209, 0, 0})},
                        nullptr);
     EXPECT_EQ(Ids(*viewer), (std::vector<std::string>{"Twin", "Single"}));
-    EXPECT_TRUE(Logs().Has(LogLevel::Warning,
-                           "[StandPointViewer.InstantiateStandPoint] Repeated marker id = Twin"));
+    EXPECT_TRUE(
+        Logs().Has(LogLevel::Warning, "[StandPointViewer.InstantiateStandPoint] Repeated marker id = Twin"));
     auto badges = [&] {
         return viewer->DoorParent->GetSceneObject().GetComponentsInChildren<StandPointBehaviour>(true).size();
     };

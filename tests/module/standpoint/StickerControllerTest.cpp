@@ -70,11 +70,10 @@ TEST_F(StickerControllerTest, WithCustomBrandingTheBuildingLogoShowsAtItsSticker
     // The fixture building's logo size is 35: a factor of 0.35.
     ExpectScale(Sticker()->mStickerBottom.Get(), 0.35f / 3.0f);
     // The sticker's choice is logged in this order, booleans as True or False.
-    const std::vector<std::string> expected = {
-        "[StickerController.Initialize] Is show building logo = True",
-        "[StickerController.Initialize] Is custom branding = True",
-        "[StickerController.Initialize] Logo url = " + logo,
-        "[StickerController.Initialize] Logo factor = 0.35"};
+    const std::vector<std::string> expected = {"[StickerController.Initialize] Is show building logo = True",
+                                               "[StickerController.Initialize] Is custom branding = True",
+                                               "[StickerController.Initialize] Logo url = " + logo,
+                                               "[StickerController.Initialize] Logo factor = 0.35"};
     std::vector<std::string> logged;
     for (const auto& line : Logs().Lines())
     {

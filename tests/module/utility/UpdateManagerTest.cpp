@@ -106,8 +106,9 @@ TEST_F(UpdateManagerTest, EachFlowCallsOnlyWhatAClassOverrides)
     EXPECT_EQ(Manager()->GetDeclaringType(probe, "UpdateMe"), std::type_index(typeid(OverridableBehaviour)));
     EXPECT_EQ(Manager()->GetDeclaringType(probe, "Tick"), std::type_index(typeid(OverridableBehaviour)));
     // A plain information line: the flow is skipped, nothing has failed.
-    EXPECT_TRUE(Logs().Has(Quorvane::Engine::LogLevel::Information,
-                           "[UpdateManager.GetDeclaringType] Behaviour [Probe] doesn't define method [Tick]"));
+    EXPECT_TRUE(
+        Logs().Has(Quorvane::Engine::LogLevel::Information,
+                   "[UpdateManager.GetDeclaringType] Behaviour [Probe] doesn't define method [Tick]"));
 }
 
 TEST_F(UpdateManagerTest, TheFramesRunTheFlowsThroughTheManagersOwnCallbacks)

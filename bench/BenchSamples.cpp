@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 
 namespace Quorvane::Bench {
 
@@ -76,6 +77,33 @@ std::string SamplePath(int width)
         found = made.emplace(width, MakeSample(width)).first;
     }
     return found->second;
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+void DecodeRgba(tjhandle decoder, const std::vector<unsigned char>& bytes, std::vector<unsigned char>& pixels,
+                int& width, int& height)
+{
+    int subsampling = 0;
+    int colorspace = 0;
+    tjDecompressHeader3(decoder, bytes.data(), bytes.size(), &width, &height, &subsampling, &colorspace);
+    pixels.resize(static_cast<std::size_t>(width) * height * 4);
+    tjDecompress2(decoder, bytes.data(), bytes.size(), pixels.data(), width, width * 4, height, TJPF_RGBA, 0);
 }
 
 }  // namespace Quorvane::Bench

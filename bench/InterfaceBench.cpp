@@ -75,8 +75,9 @@ void PreviewFrameWithBadges1280x720(benchmark::State& state)
         return;
     }
     Application::SetAssetsPath(std::string(QUORVANE_SOURCE_DIR) + "/assets");
-    Screen::SetSize(1280, 720);
     Player player;
+    // The screen is the player's runtime's.
+    Screen::SetSize(1280, 720);
     SceneRenderer renderer;
     player.SetRenderer(&renderer);
     Module::ModuleScene::Build(player.GetScene());

@@ -40,6 +40,7 @@ using Module::Panorama::PanoramaSephere;
 
 namespace {
 
+using Bench::DecodeRgba;
 using Bench::ReadFile;
 using Bench::SamplePath;
 
@@ -107,12 +108,7 @@ void TurboJpegDecodeWarm(benchmark::State& state)
         std::vector<unsigned char> bytes = ReadFile(sample);
         int width = 0;
         int height = 0;
-        int subsampling = 0;
-        int colorspace = 0;
-        tjDecompressHeader3(handle, bytes.data(), bytes.size(), &width, &height, &subsampling, &colorspace);
-        pixels.resize(static_cast<std::size_t>(width) * height * 4);
-        tjDecompress2(handle, bytes.data(), bytes.size(), pixels.data(), width, width * 4, height, TJPF_RGBA,
-                      0);
+        DecodeRgba(handle, bytes, pixels, width, height);
         benchmark::DoNotOptimize(pixels.data());
     }
     tjDestroy(handle);
@@ -155,12 +151,7 @@ void TurboJpegDecodeEncode100(benchmark::State& state)
         std::vector<unsigned char> bytes = ReadFile(sample);
         int width = 0;
         int height = 0;
-        int subsampling = 0;
-        int colorspace = 0;
-        tjDecompressHeader3(decoder, bytes.data(), bytes.size(), &width, &height, &subsampling, &colorspace);
-        pixels.resize(static_cast<std::size_t>(width) * height * 4);
-        tjDecompress2(decoder, bytes.data(), bytes.size(), pixels.data(), width, width * 4, height, TJPF_RGBA,
-                      0);
+        DecodeRgba(decoder, bytes, pixels, width, height);
         // The peer encodes the picture as it is: at 4096 x 2048 that is the output.
         unsigned long size = tjBufSize(4096, 2048, TJSAMP_444);
         tjCompress2(encoder, pixels.data(), width, width * 4, height, TJPF_RGBA, &jpeg, &size, TJSAMP_444,

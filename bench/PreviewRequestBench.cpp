@@ -45,23 +45,6 @@ namespace {
 const std::string kTour = std::string(QUORVANE_SOURCE_DIR) + "/samples/tour";
 const char* const kPictures[] = {"TourLiving", "TourCourt", "TourGarden"};
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
 // The sample device folder with every picture of the building replaced by the 4096 sample.
 fs::path MakeDataFolder()
 {
@@ -118,9 +101,10 @@ struct Tour
         Screen::SetSize(1280, 720);
         Module::ModuleScene::Build(player.GetScene());
         Module::ModuleScene::AttachGraphics(player.GetScene());
-        request =
-            ReplaceAll(ReplaceAll(ReadText(kTour + "/preview-request.json"), "{tour}/device", data.string()),
-                       "{tour}", kTour);
+        request = Quorvane::Bench::ReplaceAll(
+            Quorvane::Bench::ReplaceAll(Quorvane::Bench::ReadText(kTour + "/preview-request.json"),
+                                        "{tour}/device", data.string()),
+            "{tour}", kTour);
         player.RunFrames(5);
     }
     ~Tour()
@@ -205,7 +189,6 @@ void TurboJpegDecodeDrawOnce(benchmark::State& state)
         return;
     }
     Application::SetAssetsPath(std::string(QUORVANE_SOURCE_DIR) + "/assets");
-    Screen::SetSize(1280, 720);
     const std::string sample = Bench::SamplePath(4096);
     tjhandle decoder = tjInitDecompress();
     std::vector<unsigned char> pixels;
@@ -215,12 +198,7 @@ void TurboJpegDecodeDrawOnce(benchmark::State& state)
         std::vector<unsigned char> bytes = Bench::ReadFile(sample);
         int width = 0;
         int height = 0;
-        int subsampling = 0;
-        int colorspace = 0;
-        tjDecompressHeader3(decoder, bytes.data(), bytes.size(), &width, &height, &subsampling, &colorspace);
-        pixels.resize(static_cast<std::size_t>(width) * height * 4);
-        tjDecompress2(decoder, bytes.data(), bytes.size(), pixels.data(), width, width * 4, height, TJPF_RGBA,
-                      0);
+        Bench::DecodeRgba(decoder, bytes, pixels, width, height);
         GLuint texture = 0;
         glGenTextures(1, &texture);
         glActiveTexture(GL_TEXTURE0);

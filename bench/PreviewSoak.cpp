@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSamples.h"
 #include "engine/android/DesktopJavaBridge.h"
 #include "engine/android/JavaBridge.h"
 #include "engine/graphics/GraphicsDevice.h"
@@ -45,23 +46,6 @@ namespace {
 
 const std::string kTour = std::string(QUORVANE_SOURCE_DIR) + "/samples/tour";
 const char* const kBuildings[] = {"TourMaple01", "TourMaple02", "TourMaple03"};
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
 
 // Resident and peak resident memory of the process, in MB.
 double ResidentMb()
@@ -131,11 +115,12 @@ public:
         {
             ModuleScene::AttachGraphics(mPlayer.GetScene());
         }
-        const std::string request = ReadText(kTour + "/preview-request.json");
+        const std::string request = Quorvane::Bench::ReadText(kTour + "/preview-request.json");
         for (const char* building : kBuildings)
         {
-            mRequests.push_back(
-                ReplaceAll(ReplaceAll(request, "{tour}/device", mData.string()), "TourMaple01", building));
+            mRequests.push_back(Quorvane::Bench::ReplaceAll(
+                Quorvane::Bench::ReplaceAll(request, "{tour}/device", mData.string()), "TourMaple01",
+                building));
         }
     }
     ~Soak() { mBridge.WaitIdle(); }

@@ -25,31 +25,17 @@
 #include "module/standpoint/StandPointBehaviour.h"
 #include "module/standpoint/StandPointViewer.h"
 #include "module/ui/UIAlertManager.h"
+#include "tests/module/scene/DeviceSceneFixture.h"
 #include "tests/support/PlayerFixture.h"
 #include "tests/support/TempFolder.h"
 
 namespace Quorvane::Testing {
 
-class MarkerEditorFixture : public PlayerFixture
+class MarkerEditorFixture : public DeviceSceneFixture
 {
 protected:
     using MarkerEditor = Module::StandPoint::MarkerEditor;
     using State = MarkerEditor::State;
-
-    MarkerEditorFixture() : mOldData(Engine::Application::GetPersistentDataPath())
-    {
-        std::filesystem::copy(std::string(QUORVANE_FIXTURES_DIR) + "/model/device", mDevice.Path(),
-                              std::filesystem::copy_options::recursive);
-        Engine::Application::SetPersistentDataPath(mDevice.Path().string());
-        Engine::StoredSettings::Reload();
-        Engine::Screen::SetSize(1280, 720);
-        Module::ModuleScene::Build(GetScene());
-    }
-    ~MarkerEditorFixture() override
-    {
-        Engine::Application::SetPersistentDataPath(mOldData);
-        Engine::StoredSettings::Reload();
-    }
 
     static std::string ReadFile(const std::string& path)
     {
@@ -158,9 +144,6 @@ protected:
         cell->mButton->Click();
         RunSeconds(0.05);
     }
-
-    Quorvane::Tests::TempFolder mDevice;
-    std::string mOldData;
 };
 
 }  // namespace Quorvane::Testing

@@ -23,32 +23,23 @@
 #include "module/scene/ModuleScene.h"
 #include "module/standpoint/MarkerController.h"
 #include "module/standpoint/StandPointViewer.h"
+#include "tests/module/scene/DeviceSceneFixture.h"
 #include "tests/support/PlayerFixture.h"
 #include "tests/support/TempFolder.h"
 
 namespace Quorvane::Testing {
 
-class StandPointSceneFixture : public PlayerFixture
+class StandPointSceneFixture : public DeviceSceneFixture
 {
 protected:
-    StandPointSceneFixture() : mOldData(Engine::Application::GetPersistentDataPath())
+    StandPointSceneFixture() : DeviceSceneFixture(false)
     {
-        std::filesystem::copy(std::string(QUORVANE_FIXTURES_DIR) + "/model/device", mDevice.Path(),
-                              std::filesystem::copy_options::recursive);
-        Engine::Application::SetPersistentDataPath(mDevice.Path().string());
-        Engine::StoredSettings::Reload();
-        Engine::Screen::SetSize(1280, 720);
         WritePicture("photos/sofa.jpg", 1600, 1200);
         WritePicture("photos/lamp.jpg", 1000, 2000);
         WritePicture("photos/bench.jpg", 500, 500);
         WritePicture("branding/harbour-logo.png", 64, 32);
         WritePicture("branding/bench-icon.png", 32, 32);
-        Module::ModuleScene::Build(GetScene());
-    }
-    ~StandPointSceneFixture() override
-    {
-        Engine::Application::SetPersistentDataPath(mOldData);
-        Engine::StoredSettings::Reload();
+        BuildScene();
     }
 
     void WritePicture(const std::string& relative, int width, int height)
@@ -151,9 +142,7 @@ protected:
         GetScene().Find("CameraRig/PitchPivot")->GetTransform().SetLocalEulerAngles({pitch, 0, 0});
     }
 
-    Tests::TempFolder mDevice;
     Tests::TempFolder mServer;
-    std::string mOldData;
 };
 
 }  // namespace Quorvane::Testing

@@ -19,29 +19,15 @@
 #include "engine/xr/XRSettings.h"
 #include "module/core/MainController.h"
 #include "module/scene/ModuleScene.h"
+#include "tests/module/scene/DeviceSceneFixture.h"
 #include "tests/support/PlayerFixture.h"
 #include "tests/support/TempFolder.h"
 
 namespace Quorvane::Testing {
 
-class VRSceneFixture : public PlayerFixture
+class VRSceneFixture : public DeviceSceneFixture
 {
 protected:
-    VRSceneFixture() : mOldData(Engine::Application::GetPersistentDataPath())
-    {
-        std::filesystem::copy(std::string(QUORVANE_FIXTURES_DIR) + "/model/device", mDevice.Path(),
-                              std::filesystem::copy_options::recursive);
-        Engine::Application::SetPersistentDataPath(mDevice.Path().string());
-        Engine::StoredSettings::Reload();
-        Engine::Screen::SetSize(1280, 720);
-        Module::ModuleScene::Build(GetScene());
-    }
-    ~VRSceneFixture() override
-    {
-        Engine::Application::SetPersistentDataPath(mOldData);
-        Engine::StoredSettings::Reload();
-    }
-
     std::string Request(const std::string& name) const
     {
         std::ifstream file(std::string(QUORVANE_FIXTURES_DIR) + "/model/" + name, std::ios::binary);
@@ -120,9 +106,6 @@ protected:
         Engine::XRSettings::SetHeadPose({-89.0f, 0.0f, 0.0f});
         RunFrames(2);
     }
-
-    Quorvane::Tests::TempFolder mDevice;
-    std::string mOldData;
 };
 
 }  // namespace Quorvane::Testing

@@ -10,8 +10,9 @@
 #include <memory>
 
 #include <jpeglib.h>
-// After jpeglib.h, which it needs.
-#include <jerror.h>
+
+#include "engine/graphics/JpegErrorTrap.h"
+#include "engine/graphics/JpegStripDecoder.h"
 
 namespace Quorvane::Engine {
 
@@ -264,44 +265,6 @@ bool DecodePng(std::span<const std::uint8_t> bytes, TextureFormat format, int ma
     return true;
 }
 
-// libjpeg reports fatal errors through error_exit, which must not return: jump back to the
-// decoding call. Warnings (data ending early) are kept quiet; the picture is used as far as it
-// goes.
-struct JpegErrors
-{
-    jpeg_error_mgr manager;
-    jpeg_progress_mgr progress;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-    // The error was the working memory or scan budget running out.
-    bool budget;
-};
-
-[[noreturn]] void OnJpegError(j_common_ptr info)
-{
-    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-    info->err->format_message(info, errors->message);
-    errors->budget =
-        info->err->msg_code == JERR_OUT_OF_MEMORY || info->err->msg_code == JERR_NO_BACKING_STORE;
-    std::longjmp(errors->jump, 1);
-}
-
-void OnJpegMessage(j_common_ptr) {}
-
-// Each scan of a progressive picture passes over all of it: a picture of thousands of scans
-// costs minutes. Real ones have about ten.
-void OnJpegProgress(j_common_ptr info)
-{
-    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
-    if (decompress->input_scan_number > ImageCodec::kMaxScans)
-    {
-        auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-        std::snprintf(errors->message, sizeof errors->message, "more than %d scans", ImageCodec::kMaxScans);
-        errors->budget = true;
-        std::longjmp(errors->jump, 1);
-    }
-}
-
 J_COLOR_SPACE JpegColorSpace(TextureFormat format)
 {
     switch (format)
@@ -320,17 +283,12 @@ J_COLOR_SPACE JpegColorSpace(TextureFormat format)
 // from the caller.
 // With `eighthAtLeast` a picture that does not fit maxEdge even at an eighth is decoded at an
 // eighth (the caller reduces it further); without it, it is refused.
-bool DecodeBands(jpeg_decompress_struct& info, JpegErrors& errors, std::span<const std::uint8_t> bytes,
+bool DecodeBands(jpeg_decompress_struct& info, JpegErrorTrap& errors, std::span<const std::uint8_t> bytes,
                  TextureFormat format, int maxEdge, bool eighthAtLeast, int bandRows,
                  ImageCodec::RowSink& sink, std::vector<std::uint8_t>& band, std::vector<JSAMPROW>& rows,
                  std::string* error, bool* budget)
 {
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = OnJpegError;
-    errors.manager.output_message = OnJpegMessage;
-    errors.message[0] = '\0';
-    errors.budget = false;
-    errors.progress.progress_monitor = OnJpegProgress;
+    errors.Install(info);
     if (setjmp(errors.jump) != 0)
     {
         jpeg_destroy_decompress(&info);
@@ -342,9 +300,7 @@ bool DecodeBands(jpeg_decompress_struct& info, JpegErrors& errors, std::span<con
         return false;
     }
     jpeg_create_decompress(&info);
-    info.progress = &errors.progress;
-    // Past this the decoder needs a backing store, which it has not, and stops with an error.
-    info.mem->max_memory_to_use = ImageCodec::kMaxWorkingBytes;
+    errors.Arm(info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
     const int fullWidth = static_cast<int>(info.image_width);
@@ -379,6 +335,16 @@ bool DecodeBands(jpeg_decompress_struct& info, JpegErrors& errors, std::span<con
     {
         jpeg_destroy_decompress(&info);
         return false;
+    }
+    if (int strips = JpegStripDecoder::StripsFor(info); strips > 1)
+    {
+        JpegStripDecoder::Outcome outcome =
+            JpegStripDecoder::Decode(bytes, info, strips, bandRows, sink, error, budget);
+        if (outcome != JpegStripDecoder::Outcome::NotStarted)
+        {
+            jpeg_destroy_decompress(&info);
+            return outcome == JpegStripDecoder::Outcome::Done;
+        }
     }
     std::size_t stride = static_cast<std::size_t>(width) * static_cast<std::size_t>(BytesPerPixel(format));
     band.resize(stride * static_cast<std::size_t>(bandRows));
@@ -486,7 +452,7 @@ bool DecodeJpeg(std::span<const std::uint8_t> bytes, TextureFormat format, int m
     }
     BufferSink sink(format, maxEdge, allocate);
     jpeg_decompress_struct info;
-    JpegErrors errors;
+    JpegErrorTrap errors;
     std::vector<std::uint8_t> band;
     std::vector<JSAMPROW> rows;
     std::string reason;
@@ -515,7 +481,7 @@ bool ImageCodec::DecodeJpegInBands(std::span<const std::uint8_t> bytes, TextureF
         return false;
     }
     jpeg_decompress_struct info;
-    JpegErrors errors;
+    JpegErrorTrap errors;
     std::vector<std::uint8_t> band;
     std::vector<JSAMPROW> rows;
     return DecodeBands(info, errors, bytes, format, maxEdge, false, std::max(1, bandRows), sink, band, rows,

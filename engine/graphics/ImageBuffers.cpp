@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/graphics/ImageCodec.h"
+#include "engine/graphics/JpegStripEncoder.h"
 
 namespace Quorvane::Engine {
 
@@ -32,6 +33,16 @@ bool ImageBuffers::Decode(std::span<const std::uint8_t> bytes, TextureFormat for
 bool ImageBuffers::WriteJpeg(const std::uint8_t* pixels, int width, int height, TextureFormat format,
                              int quality, const std::string& path)
 {
+    if (int strips = JpegStripEncoder::StripsFor(width, height); strips > 1 && pixels != nullptr)
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (file == nullptr)
+        {
+            return false;
+        }
+        bool written = mStrips.Write(pixels, width, height, format, quality, strips, file);
+        return std::fclose(file) == 0 && written;
+    }
     std::size_t size = ImageCodec::EncodeJpegInto(pixels, width, height, format, quality, mJpeg);
     if (size == 0)
     {
@@ -51,6 +62,7 @@ void ImageBuffers::Release()
     mPixels.reset();
     mPixelCapacity = 0;
     mJpeg = {};
+    mStrips.Release();
 }
 
 }  // namespace Quorvane::Engine

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/JpegStripEncoder.h"
 #include "engine/graphics/TextureFormat.h"
 
 namespace Quorvane::Engine {
@@ -25,17 +26,22 @@ public:
     const std::uint8_t* GetPixels() const { return mPixels.get(); }
 
     // Encodes width x height pixels of `format` as a JPEG straight into the file at `path`
-    // (created or truncated); false when encoding or writing fails.
+    // (created or truncated), a large picture on a few threads; false when encoding or writing
+    // fails.
     bool WriteJpeg(const std::uint8_t* pixels, int width, int height, TextureFormat format, int quality,
                    const std::string& path);
 
     void Release();
-    std::size_t GetReservedBytes() const { return mPixelCapacity + mJpeg.capacity(); }
+    std::size_t GetReservedBytes() const
+    {
+        return mPixelCapacity + mJpeg.capacity() + mStrips.GetReservedBytes();
+    }
 
 private:
     std::unique_ptr<std::uint8_t[]> mPixels;
     std::size_t mPixelCapacity = 0;
     std::vector<std::uint8_t> mJpeg;
+    JpegStripEncoder mStrips;
 };
 
 }  // namespace Quorvane::Engine

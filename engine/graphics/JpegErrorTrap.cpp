@@ -48,6 +48,15 @@ void JpegErrorTrap::Install(jpeg_decompress_struct& info)
     progress.progress_monitor = OnJpegProgress;
 }
 
+void JpegErrorTrap::Install(jpeg_compress_struct& info)
+{
+    info.err = jpeg_std_error(&manager);
+    manager.error_exit = OnJpegError;
+    manager.output_message = OnJpegMessage;
+    message[0] = '\0';
+    budget = false;
+}
+
 void JpegErrorTrap::Arm(jpeg_decompress_struct& info)
 {
     info.progress = &progress;

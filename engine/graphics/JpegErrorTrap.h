@@ -23,6 +23,8 @@ struct JpegErrorTrap
 
     // Points `info` at this trap; the scan budget is checked as the decoder progresses.
     void Install(jpeg_decompress_struct& info);
+    // Points an encoder at this trap (an encoder has no scan budget).
+    void Install(jpeg_compress_struct& info);
     // Limits and progress on a created decompressor: past the working memory it would need a
     // backing store, which it has not, and stops with an error.
     void Arm(jpeg_decompress_struct& info);

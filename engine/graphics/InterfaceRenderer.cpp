@@ -36,6 +36,11 @@ namespace Quorvane::Engine {
 namespace {
 
 constexpr std::size_t kTextureSlots = 8;
+// The slot of a vertex that reads no texture (plain colour).
+constexpr float kUntextured = -1.0f;
+// A plain-colour run covering more than this share of the target is drawn by the program that
+// reads no texture: a software rasteriser reads every slot's texture for every fragment.
+constexpr float kPlainBatchShare = 0.25f;
 constexpr float kDegreesPerRadian = 57.29577951308232f;
 
 std::uint8_t ToByte(float channel) { return Color::ToByte(channel); }
@@ -240,7 +245,7 @@ bool InterfaceRenderer::Ready()
         const std::string source{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
         for (std::size_t i = 0; i < std::size(mVariants); ++i)
         {
-            const int slots = 1 << i;
+            const int slots = i == 0 ? 0 : 1 << (i - 1);
             std::string error;
             mVariants[i].shader =
                 Shader::FromSource("Interface" + std::to_string(slots),
@@ -812,10 +817,14 @@ void InterfaceRenderer::Flush(const Matrix4x4& toClip)
         return;
     }
     GraphicsDevice* device = GraphicsDevice::Get();
-    std::size_t variant = 0;
-    while ((std::size_t{1} << variant) < mSlots.size())
+    std::size_t variant = 1;
+    while ((std::size_t{1} << (variant - 1)) < mSlots.size())
     {
         ++variant;
+    }
+    if (mPlainBatch)
+    {
+        variant = 0;
     }
     glUseProgram(mVariants[variant].shader->GetProgram());
     glUniformMatrix4fv(mVariants[variant].toClipLocation, 1, GL_FALSE, toClip.m.data());
@@ -839,6 +848,30 @@ void InterfaceRenderer::Flush(const Matrix4x4& toClip)
     mSlots.clear();
 }
 
+bool InterfaceRenderer::CoversMuch(const Primitive& primitive, const Matrix4x4& toClip) const
+{
+    // Its triangles' area on the target, in clip space (the whole target is 2 x 2).
+    float area = 0.0f;
+    for (std::size_t v = primitive.first; v + 2 < primitive.first + primitive.count; v += 3)
+    {
+        Vector2 corners[3];
+        for (std::size_t c = 0; c < 3; ++c)
+        {
+            const Vertex& vertex = mStage[v + c];
+            const Vector4 clip = toClip * Vector4(vertex.x, vertex.y, vertex.z, 1.0f);
+            if (clip.w <= 0.0f)
+            {
+                return false;
+            }
+            corners[c] = {clip.x / clip.w, clip.y / clip.w};
+        }
+        area += std::abs((corners[1].x - corners[0].x) * (corners[2].y - corners[0].y) -
+                         (corners[2].x - corners[0].x) * (corners[1].y - corners[0].y)) *
+                0.5f;
+    }
+    return area > 4.0f * kPlainBatchShare;
+}
+
 void InterfaceRenderer::Submit(const Matrix4x4& toClip)
 {
     EndGroup();
@@ -856,22 +889,36 @@ void InterfaceRenderer::Submit(const Matrix4x4& toClip)
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     mBatch.clear();
     mSlots.clear();
+    mPlainBatch = false;
+    const Texture* white = &GraphicsDevice::Get()->GetWhiteTexture();
     for (const Group& group : mGroups)
     {
         for (std::size_t p = group.firstPrimitive; p < group.firstPrimitive + group.primitiveCount; ++p)
         {
             const Primitive& primitive = mPrimitives[p];
-            auto slot = std::find(mSlots.begin(), mSlots.end(), primitive.texture);
-            if (slot == mSlots.end())
+            // Plain colour (the white texture) reads no texture at all.
+            const bool plain = primitive.texture == white;
+            if (const bool plainBatch = plain && (mPlainBatch || CoversMuch(primitive, toClip));
+                plainBatch != mPlainBatch)
             {
-                if (mSlots.size() == kTextureSlots)
-                {
-                    Flush(toClip);
-                }
-                mSlots.push_back(primitive.texture);
-                slot = mSlots.end() - 1;
+                Flush(toClip);
+                mPlainBatch = plainBatch;
             }
-            const auto index = static_cast<float>(slot - mSlots.begin());
+            float index = kUntextured;
+            if (!plain)
+            {
+                auto slot = std::find(mSlots.begin(), mSlots.end(), primitive.texture);
+                if (slot == mSlots.end())
+                {
+                    if (mSlots.size() == kTextureSlots)
+                    {
+                        Flush(toClip);
+                    }
+                    mSlots.push_back(primitive.texture);
+                    slot = mSlots.end() - 1;
+                }
+                index = static_cast<float>(slot - mSlots.begin());
+            }
             for (std::size_t v = primitive.first; v < primitive.first + primitive.count; ++v)
             {
                 Vertex vertex = mStage[v];

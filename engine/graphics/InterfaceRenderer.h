@@ -132,16 +132,20 @@ private:
                             Color color);
     // Pushes a clip when the object carries an enabled mask; true when it did.
     bool PushMask(const SceneObject& object, const Matrix4x4& frame, const Rect& rect);
+    // Whether a primitive covers enough of the target to be drawn without texture reads.
+    bool CoversMuch(const Primitive& primitive, const Matrix4x4& toClip) const;
     void Submit(const Matrix4x4& toClip);
     void Flush(const Matrix4x4& toClip);
 
-    // Variants for batches of up to 1, 2, 4 and 8 textures.
+    // Variants for batches of plain colour and of up to 1, 2, 4 and 8 textures.
     struct Variant
     {
         std::shared_ptr<Shader> shader;
         int toClipLocation = -1;
     };
-    Variant mVariants[4];
+    Variant mVariants[5];
+    // The batch being filled is of plain colour only.
+    bool mPlainBatch = false;
     GLVertexArray mVertexArray;
     GLBuffer mBuffer;
     bool mTriedSetup = false;

@@ -146,6 +146,49 @@ TEST_F(InterfaceRendererGLTest, ImageButtonAndLabelAppearWhereTheLayoutPutsThem)
     EXPECT_EQ(mDrawCalls, 1);
 }
 
+TEST_F(InterfaceRendererGLTest, LargePlainPanelsAreDrawnApartInTheirOrder)
+{
+    // A half-transparent panel over the screen, a label and a small plain image on it, then an
+    // opaque panel over the right half that hides what lies under it there.
+    SceneObject* root = &mCanvas->GetSceneObject();
+    ColoredImage("Shade", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {kWidth, kHeight}, Color(0.0f, 0.0f, 1.0f, 0.5f));
+    auto* label =
+        Element("Label", root, {0.0f, 0.5f}, {50.0f, 0.0f}, {60.0f, 40.0f})->AddComponent<TextLabel>();
+    label->SetText("H");
+    label->SetFontSize(30);
+    label->SetColor(Color::White());
+    label->SetAlignment(TextAlignment::MiddleCenter);
+    ColoredImage("Dot", root, {0.0f, 0.0f}, {10.0f, 10.0f}, {10.0f, 10.0f}, Color::Red());  // 5..15
+    ColoredImage("Cover", root, {1.0f, 0.5f}, {-50.0f, 0.0f}, {100.0f, kHeight}, Color::Green());
+    auto* hidden =
+        Element("Hidden", root, {1.0f, 0.5f}, {-50.0f, 0.0f}, {60.0f, 40.0f})->AddComponent<TextLabel>();
+    hidden->SetText("H");
+    hidden->SetFontSize(30);
+    hidden->SetColor(Color::Green());
+    std::unique_ptr<Texture2D> pixels = Frame();
+
+    EXPECT_TRUE(Near(pixels->GetPixel(5, 90), Color(0.0f, 0.0f, 0.5f), 0.03f));
+    EXPECT_TRUE(Near(pixels->GetPixel(10, 10), Color::Red()));
+    bool labelDrawn = false;
+    for (int y = 30; y < 70 && !labelDrawn; ++y)
+    {
+        for (int x = 20; x < 80 && !labelDrawn; ++x)
+        {
+            labelDrawn = pixels->GetPixel(x, y).r > 0.6f;
+        }
+    }
+    EXPECT_TRUE(labelDrawn);
+    for (int x = 100; x < kWidth; x += 7)
+    {
+        for (int y = 0; y < kHeight; y += 7)
+        {
+            ASSERT_TRUE(Near(pixels->GetPixel(x, y), Color::Green())) << x << ", " << y;
+        }
+    }
+    // The shade; the label; the dot and the cover, one run of plain colour; the hidden label.
+    EXPECT_EQ(mDrawCalls, 4);
+}
+
 TEST_F(InterfaceRendererGLTest, RightToLeftTextIsDrawnInDisplayOrder)
 {
     // Alef (tall) then dal (short): shaped for display the alef ends up on the right.

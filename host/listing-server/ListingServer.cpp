@@ -84,8 +84,10 @@ ListingServer::ListingServer(ListingStore& store, RequestIdentity identity, LogS
     mServer->set_payload_max_length(kMaxBodyBytes);
     mServer->set_read_timeout(std::chrono::seconds(10));
     mServer->set_write_timeout(std::chrono::seconds(10));
-    // An idle kept-alive connection holds a worker, and a stop waits for it: keep that short.
-    mServer->set_keep_alive_timeout(1);
+    // One request a connection: an idle kept-alive connection would hold a worker, and a stop
+    // waits for it. The wait for that one request stays long enough for a slow or busy client.
+    mServer->set_keep_alive_max_count(1);
+    mServer->set_keep_alive_timeout(5);
     AddRoutes();
 }
 

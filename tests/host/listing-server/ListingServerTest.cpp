@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "tests/host/listing-server/RunningListingServer.h"
@@ -305,3 +312,31 @@ TEST_F(ListingServerTest, TwentyClientsSavingAtOnceLoseNoMarker)
 }
 
 }  // namespace
+
+TEST_F(ListingServerTest, AClientSlowToSendItsRequestIsStillAnswered)
+{
+    // A phone on a poor network, or a busy machine, may take over a second between connecting and
+    // sending; the server must wait for the request instead of closing the connection.
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(socket, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(mServer.Port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::string request =
+        std::string("GET /api/v2/markers?panoramaId=P1 HTTP/1.1\r\nHost: 127.0.0.1\r\n") +
+        "Quorvane-User-Id: " + RunningListingServer::kUserId +
+        "\r\nQuorvane-Token: " + RunningListingServer::kToken + "\r\nConnection: close\r\n\r\n";
+    ASSERT_EQ(::send(socket, request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
+    std::string answer;
+    char buffer[4096];
+    for (ssize_t got = 0; (got = ::recv(socket, buffer, sizeof buffer, 0)) > 0;)
+    {
+        answer.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(socket);
+    EXPECT_EQ(answer.substr(0, 15), "HTTP/1.1 200 OK") << answer;
+    EXPECT_NE(answer.find("seed1"), std::string::npos) << answer;
+}

@@ -26,6 +26,7 @@ public:
     ~RunningListingServer();
 
     std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(mPort); }
+    int Port() const { return mPort; }
     Host::Listing::ListingStore& Store() { return *mStore; }
     std::string DatabasePath() const { return (mFolder.Path() / "listing.db").string(); }
     std::vector<std::string> LogLines() const;

@@ -8,6 +8,7 @@
 #include "engine/graphics/FullScreenPass.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/ImageCodec.h"
+#include "engine/graphics/LanczosDownscale.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/RenderTexturePool.h"
 #include "engine/runtime/FileReader.h"
@@ -42,6 +43,8 @@ bool ReplaceFile(const std::string& path, Writer write)
 }
 
 constexpr int kOutputResolution = 2048;
+// A wider picture is decoded at a half, a quarter or an eighth before it is filtered down.
+constexpr int kLargestFilteredEdge = 8192;
 constexpr const char* kSaveOrigin = "[PanoramaSephere.SaveImageWithShaderEquirectangular] ";
 
 void DestroyIfOther(const std::shared_ptr<Texture>& old, const std::shared_ptr<Texture>& shown)
@@ -276,6 +279,11 @@ Task<> PanoramaSephere::OutPutFileWithShader(std::string path, PathCallback onDo
         // decoded pixels are the output, re-encoded without a trip through the GPU.
         failure = RewriteAtOutputSize(read.bytes, path);
     }
+    else if (width > kOutputResolution * 2 && width == height * 2 && mShaderEquirectangular != nullptr)
+    {
+        // Filtered down to the output's size, the output pass would only copy it.
+        failure = RewriteFilteredDown(read.bytes, path);
+    }
     else
     {
         failure = co_await RewriteThroughPass(std::move(read.bytes), path);
@@ -334,9 +342,49 @@ std::string PanoramaSephere::RewriteAtOutputSize(std::span<const std::uint8_t> b
         Log::Error(std::string(kSaveOrigin) + "Input texture is null");
         return "the picture does not decode";
     }
+    return WriteOutput(path);
+}
+
+std::string PanoramaSephere::RewriteFilteredDown(std::span<const std::uint8_t> bytes, const std::string& path)
+{
+    // A camera picture is several times the output: it is decoded into memory of its own, given
+    // back once filtered, instead of growing the buffer kept between rewrites.
+    std::unique_ptr<std::uint8_t[]> decoded;
+    int width = 0;
+    int height = 0;
+    auto allocate = [&](int w, int h) {
+        width = w;
+        height = h;
+        decoded = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(w) *
+                                                                 static_cast<std::size_t>(h) * 3);
+        return decoded.get();
+    };
+    std::string error;
+    bool budget = false;
+    if (!ImageCodec::Decode(bytes, TextureFormat::RGB24, kLargestFilteredEdge, allocate, &error, &budget))
+    {
+        if (budget)
+        {
+            Log::Warning("[PanoramaSephere.OutPutFileWithShader] Picture not decoded: " + error);
+        }
+        Log::Error(std::string(kSaveOrigin) + "Input texture is null");
+        return "the picture does not decode";
+    }
+    constexpr int outputWidth = kOutputResolution * 2;
+    std::uint8_t* pixels =
+        mRewriteBuffers.Pixels(static_cast<std::size_t>(outputWidth) * kOutputResolution * 3);
+    LanczosDownscale::Run(decoded.get(), width, height, 3, pixels, std::min(width, outputWidth),
+                          std::min(height, kOutputResolution), true, false);
+    decoded.reset();
+    return WriteOutput(path);
+}
+
+std::string PanoramaSephere::WriteOutput(const std::string& path)
+{
     const std::uint8_t* pixels = mRewriteBuffers.GetPixels();
     if (!ReplaceFile(path, [&](const std::string& temporary) {
-            return mRewriteBuffers.WriteJpeg(pixels, width, height, TextureFormat::RGB24, 100, temporary);
+            return mRewriteBuffers.WriteJpeg(pixels, kOutputResolution * 2, kOutputResolution,
+                                             TextureFormat::RGB24, 100, temporary);
         }))
     {
         Log::Error(std::string(kSaveOrigin) + "Can not write " + path);

@@ -78,15 +78,20 @@ public:
     Engine::Task<> ReleaseAsync();
 
 private:
-    // The picture filtered down to fit maxWidth x maxHeight; null when it fits already. The stored
-    // axis that goes round the viewer wraps: across, unless the picture is stored transposed.
-    // The intermediate texture is handed out in `scratch`, for the caller to destroy.
     // The rewrite of a picture that is not of the output's size: decoded to the GPU and drawn
     // through the output pass.
     Engine::Task<std::string> RewriteThroughPass(std::vector<std::uint8_t> bytes, std::string path);
     // The rewrite of a picture of the output's size, which the pass would only copy: decoded and
     // encoded again on the CPU. Empty text on success, else why nothing was written.
     std::string RewriteAtOutputSize(std::span<const std::uint8_t> bytes, const std::string& path);
+    // A 2:1 picture wider than the output: decoded aside, filtered down on the CPU into the kept
+    // buffer and encoded from there, again without a trip through the GPU.
+    std::string RewriteFilteredDown(std::span<const std::uint8_t> bytes, const std::string& path);
+    // Encodes the kept buffer's output-size picture into `path`; the failure's reason, or empty.
+    std::string WriteOutput(const std::string& path);
+    // The picture filtered down to fit maxWidth x maxHeight; null when it fits already. The stored
+    // axis that goes round the viewer wraps: across, unless the picture is stored transposed.
+    // The intermediate texture is handed out in `scratch`, for the caller to destroy.
     static std::shared_ptr<Engine::RenderTexture> Downscale(Engine::Texture& input, int maxWidth,
                                                             int maxHeight, bool wrapAcross,
                                                             std::shared_ptr<Engine::RenderTexture>& scratch);

@@ -347,6 +347,26 @@ bool DecodeBands(jpeg_decompress_struct& info, JpegErrorTrap& errors, std::span<
         }
     }
     std::size_t stride = static_cast<std::size_t>(width) * static_cast<std::size_t>(BytesPerPixel(format));
+    if (std::uint8_t* whole = sink.Whole())
+    {
+        // Each scanline straight into its place: no band, no copy.
+        rows.resize(static_cast<std::size_t>(height));
+        for (int i = 0; i < height; ++i)
+        {
+            rows[static_cast<std::size_t>(i)] = whole + stride * static_cast<std::size_t>(height - 1 - i);
+        }
+        while (info.output_scanline < info.output_height)
+        {
+            if (jpeg_read_scanlines(&info, rows.data() + info.output_scanline,
+                                    info.output_height - info.output_scanline) == 0)
+            {
+                break;
+            }
+        }
+        jpeg_finish_decompress(&info);
+        jpeg_destroy_decompress(&info);
+        return true;
+    }
     band.resize(stride * static_cast<std::size_t>(bandRows));
     rows.resize(static_cast<std::size_t>(bandRows));
     // Scanlines come top down; the band is filled from its end so that it is bottom row first.
@@ -426,6 +446,7 @@ public:
         }
         return mAllocated;
     }
+    std::uint8_t* Whole() override { return mFactor <= 1 ? mTarget : nullptr; }
     bool Allocated() const { return mAllocated; }
 
 private:

@@ -63,6 +63,9 @@ public:
         virtual ~RowSink() = default;
         virtual bool Begin(int width, int height) = 0;
         virtual void Rows(int firstRow, int count, const std::uint8_t* rows) = 0;
+        // The memory of the whole picture, bottom row first, when the sink holds it in one piece
+        // after Begin: the decoder then writes the rows there itself and calls Rows for none.
+        virtual std::uint8_t* Whole() { return nullptr; }
     };
 
     // Decodes a JPEG picture in bands of about `bandRows` rows (from the top of the picture

@@ -47,6 +47,9 @@ struct Strip
 {
     int first = 0;
     int end = 0;
+    // The sink's whole picture when it has one (bottom row first): the rows go straight there.
+    std::uint8_t* whole = nullptr;
+    std::vector<JSAMPROW> wholeRows;
     std::vector<std::uint8_t> buffers[kBandsPerStrip];
     std::vector<JSAMPROW> rows[kBandsPerStrip];
     bool slotFree[kBandsPerStrip] = {true, true};
@@ -120,6 +123,12 @@ public:
             mStopped = true;
         }
         mChanged.notify_all();
+    }
+
+    bool Stopped()
+    {
+        std::lock_guard lock(mMutex);
+        return mStopped;
     }
 
     void Stop()
@@ -218,7 +227,22 @@ void DecodeStrip(Job& job, int index)
         jpeg_skip_scanlines(&strip.info, static_cast<JDIMENSION>(strip.first));
     }
     const auto end = static_cast<JDIMENSION>(strip.end);
-    while (strip.info.output_scanline < end)
+    if (strip.whole != nullptr)
+    {
+        // The strip's rows in place, from its first down to its end; nothing to hand over.
+        while (strip.info.output_scanline < end && !job.Stopped())
+        {
+            const JDIMENSION at = strip.info.output_scanline;
+            const JDIMENSION wanted = std::min<JDIMENSION>(end - at, static_cast<JDIMENSION>(job.BandRows()));
+            if (jpeg_read_scanlines(&strip.info,
+                                    strip.wholeRows.data() + (at - static_cast<JDIMENSION>(strip.first)),
+                                    wanted) == 0)
+            {
+                break;
+            }
+        }
+    }
+    while (strip.whole == nullptr && strip.info.output_scanline < end)
     {
         const int slot = job.TakeSlot(index);
         if (slot < 0)
@@ -318,6 +342,17 @@ JpegStripDecoder::Outcome JpegStripDecoder::Decode(std::span<const std::uint8_t>
         Strip& strip = job.Strips()[static_cast<std::size_t>(k)];
         strip.first = bounds[static_cast<std::size_t>(k)];
         strip.end = bounds[static_cast<std::size_t>(k) + 1];
+        if (std::uint8_t* whole = sink.Whole())
+        {
+            strip.whole = whole;
+            strip.wholeRows.resize(static_cast<std::size_t>(strip.end - strip.first));
+            for (int row = strip.first; row < strip.end; ++row)
+            {
+                strip.wholeRows[static_cast<std::size_t>(row - strip.first)] =
+                    whole + stride * static_cast<std::size_t>(height - 1 - row);
+            }
+            continue;
+        }
         for (int slot = 0; slot < kBandsPerStrip; ++slot)
         {
             strip.buffers[slot].resize(stride * static_cast<std::size_t>(bandRows));

@@ -4,7 +4,8 @@
 // only its own strip into pixels; later strips, which read more before they begin, get fewer
 // rows, so that all end at about the same time. The pixels are those a single decoder gives.
 // The rows reach the sink on the calling thread only, a band at a time and in no set order, so a
-// sink may upload them to the GPU. Every thread ends before Decode returns.
+// sink may upload them to the GPU; a sink that holds the whole picture has the threads write
+// their rows straight into it. Every thread ends before Decode returns.
 
 #include <cstdint>
 #include <span>

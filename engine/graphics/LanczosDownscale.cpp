@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -14,7 +15,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 constexpr double kLobes = 3.0;
-constexpr int kMaxThreads = 8;
+constexpr int kMaxThreads = 16;
+// Taps are summed this many at a time, which the compiler turns into vector instructions.
+constexpr int kLanes = 8;
 
 double Lanczos(double x)
 {
@@ -35,7 +38,9 @@ double Lanczos(double x)
 // their weights, normalised, as the pass computes them for the fragment at that position.
 struct Taps
 {
-    int perOutput = 0;
+    int perOutput = 0;       // a multiple of kLanes; the weights past an output's own taps are 0
+    int pad = 0;             // how far before 0 and past the end the taps reach
+    std::vector<int> first;  // the first tap of each output, before wrapping or clamping
     std::vector<int> index;
     std::vector<float> weight;
 };
@@ -45,7 +50,9 @@ Taps MakeTaps(int count, int output, bool wrap)
     const double scale = std::max(static_cast<double>(count) / std::max(output, 1), 1.0);
     const double radius = kLobes * scale;
     Taps taps;
-    taps.perOutput = static_cast<int>(std::ceil(2.0 * radius)) + 2;
+    taps.perOutput = (static_cast<int>(std::ceil(2.0 * radius)) + 2 + kLanes - 1) / kLanes * kLanes;
+    taps.pad = taps.perOutput + 1;
+    taps.first.assign(static_cast<std::size_t>(output), 0);
     taps.index.assign(static_cast<std::size_t>(output) * taps.perOutput, 0);
     taps.weight.assign(static_cast<std::size_t>(output) * taps.perOutput, 0.0f);
     for (int o = 0; o < output; ++o)
@@ -61,6 +68,7 @@ Taps MakeTaps(int count, int output, bool wrap)
             sum += weights.back();
         }
         const std::size_t base = static_cast<std::size_t>(o) * taps.perOutput;
+        taps.first[static_cast<std::size_t>(o)] = first;
         for (int k = 0; k <= last - first && k < taps.perOutput; ++k)
         {
             const int i = first + k;
@@ -74,31 +82,62 @@ Taps MakeTaps(int count, int output, bool wrap)
 // A sum of weighted bytes back to a byte, rounded as a unorm target stores it.
 std::uint8_t ToByte(float value) { return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 255.0f) + 0.5f); }
 
-// The across pass of three-byte pixels, the sums held in registers.
-void AcrossRgb(const std::uint8_t* source, std::size_t sourceStride, std::uint8_t* target, std::size_t stride,
-               int targetWidth, const Taps& across, int first, int end)
+// The across pass of three-byte pixels: each row is spread into one padded plane of floats a
+// channel (wrapped or clamped at its ends), so that every output is a run of contiguous taps.
+void AcrossRgb(const std::uint8_t* source, int width, std::size_t sourceStride, std::uint8_t* target,
+               std::size_t stride, int targetWidth, const Taps& across, bool wrap, int first, int end)
 {
+    const int span = width + 2 * across.pad;
+    std::vector<float> planes(static_cast<std::size_t>(span) * 3);
+    float* plane[3] = {planes.data(), planes.data() + span,
+                       planes.data() + 2 * static_cast<std::size_t>(span)};
     for (int y = first; y < end; ++y)
     {
         const std::uint8_t* row = source + sourceStride * static_cast<std::size_t>(y);
-        std::uint8_t* out = target + stride * static_cast<std::size_t>(y);
-        const int* index = across.index.data();
-        const float* weight = across.weight.data();
-        for (int x = 0; x < targetWidth; ++x, index += across.perOutput, weight += across.perOutput)
+        // The row itself, then its ends past either side, wrapped or clamped.
+        for (int x = 0; x < width; ++x)
         {
-            float r = 0.0f;
-            float g = 0.0f;
-            float b = 0.0f;
-            for (int k = 0; k < across.perOutput; ++k)
+            for (int c = 0; c < 3; ++c)
             {
-                const std::uint8_t* pixel = row + static_cast<std::size_t>(index[k]) * 3;
-                r += weight[k] * pixel[0];
-                g += weight[k] * pixel[1];
-                b += weight[k] * pixel[2];
+                plane[c][across.pad + x] = row[static_cast<std::size_t>(x) * 3 + static_cast<std::size_t>(c)];
             }
-            out[0] = ToByte(r);
-            out[1] = ToByte(g);
-            out[2] = ToByte(b);
+        }
+        for (int i = 0; i < across.pad; ++i)
+        {
+            const int before = -across.pad + i;
+            const int after = width + i;
+            const int from = wrap ? ((before % width) + width) % width : 0;
+            const int to = wrap ? after % width : width - 1;
+            for (int c = 0; c < 3; ++c)
+            {
+                plane[c][i] = plane[c][across.pad + from];
+                plane[c][across.pad + after] = plane[c][across.pad + to];
+            }
+        }
+        std::uint8_t* out = target + stride * static_cast<std::size_t>(y);
+        for (int x = 0; x < targetWidth; ++x)
+        {
+            const float* weight = across.weight.data() + static_cast<std::size_t>(x) * across.perOutput;
+            const std::size_t start =
+                static_cast<std::size_t>(across.first[static_cast<std::size_t>(x)] + across.pad);
+            for (int c = 0; c < 3; ++c)
+            {
+                const float* taps = plane[c] + start;
+                float lanes[kLanes] = {};
+                for (int k = 0; k < across.perOutput; k += kLanes)
+                {
+                    for (int j = 0; j < kLanes; ++j)
+                    {
+                        lanes[j] += weight[k + j] * taps[k + j];
+                    }
+                }
+                float sum = 0.0f;
+                for (float lane : lanes)
+                {
+                    sum += lane;
+                }
+                out[c] = ToByte(sum);
+            }
             out += 3;
         }
     }
@@ -148,18 +187,20 @@ void LanczosDownscale::Run(const std::uint8_t* source, int width, int height, in
     const auto up = MakeTaps(height, targetHeight, wrapUp);
     const std::size_t sourceStride = static_cast<std::size_t>(width) * channels;
     const std::size_t stride = static_cast<std::size_t>(targetWidth) * channels;
-    std::vector<std::uint8_t> narrow(stride * static_cast<std::size_t>(height));
+    // Written by the threads that fill it, so its fresh pages are mapped in parallel.
+    auto narrow = std::make_unique_for_overwrite<std::uint8_t[]>(stride * static_cast<std::size_t>(height));
     InSlices(height, [&](int first, int end) {
         if (channels == 3)
         {
-            AcrossRgb(source, sourceStride, narrow.data(), stride, targetWidth, across, first, end);
+            AcrossRgb(source, width, sourceStride, narrow.get(), stride, targetWidth, across, wrapAcross,
+                      first, end);
             return;
         }
         std::vector<float> sums(static_cast<std::size_t>(channels));
         for (int y = first; y < end; ++y)
         {
             const std::uint8_t* row = source + sourceStride * static_cast<std::size_t>(y);
-            std::uint8_t* out = narrow.data() + stride * static_cast<std::size_t>(y);
+            std::uint8_t* out = narrow.get() + stride * static_cast<std::size_t>(y);
             for (int x = 0; x < targetWidth; ++x)
             {
                 std::fill(sums.begin(), sums.end(), 0.0f);
@@ -196,7 +237,7 @@ void LanczosDownscale::Run(const std::uint8_t* source, int width, int height, in
                     continue;
                 }
                 const std::uint8_t* row =
-                    narrow.data() + stride * static_cast<std::size_t>(up.index[base + k]);
+                    narrow.get() + stride * static_cast<std::size_t>(up.index[base + k]);
                 for (std::size_t i = 0; i < stride; ++i)
                 {
                     sums[i] += w * row[i];

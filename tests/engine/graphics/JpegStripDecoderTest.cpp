@@ -124,6 +124,13 @@ public:
     std::vector<int> covered;
 };
 
+// Holds the whole picture, so the decoder writes the rows into it itself.
+class CollectWhole : public Collect
+{
+public:
+    std::uint8_t* Whole() override { return pixels.data(); }
+};
+
 // Decodes through the strip decoder itself, with as many strips as asked, at `eighths` / 8.
 JpegStripDecoder::Outcome DecodeInStrips(const std::vector<std::uint8_t>& bytes, int strips, int eighths,
                                          Collect& sink, std::string& error)
@@ -234,6 +241,32 @@ TEST(JpegStripDecoderTest, LargePicturesThroughTheCodecMatchOneDecoder)
     ASSERT_TRUE(ImageCodec::DecodeJpegInBands(bytes, TextureFormat::RGBA32, 4096, 64, sink, &error)) << error;
     EXPECT_TRUE(sink.EveryRowOnce());
     EXPECT_TRUE(sink.pixels == Reference(bytes, 2048, 1200));
+}
+
+TEST(JpegStripDecoderTest, SinksHoldingTheWholePictureGetTheSamePixels)
+{
+    std::vector<std::uint8_t> bytes = MakeJpeg(2048, 1100, {"4:2:0", 3, 2, 2, 0});
+    const std::vector<std::uint8_t> expected = Reference(bytes, 2048, 1100);
+    for (int strips : {2, 4})
+    {
+        CollectWhole sink;
+        std::string error;
+        ASSERT_EQ(DecodeInStrips(bytes, strips, 8, sink, error), JpegStripDecoder::Outcome::Done) << error;
+        EXPECT_TRUE(sink.pixels == expected) << strips << " strips";
+    }
+    // The codec's whole-picture decode, split or not as the machine allows, and a small one that
+    // is never split.
+    for (auto [width, height] : {std::pair{2048, 1100}, std::pair{320, 200}})
+    {
+        std::vector<std::uint8_t> picture =
+            width == 2048 ? bytes : MakeJpeg(width, height, {"4:4:4", 3, 1, 1, 0});
+        std::vector<std::uint8_t> pixels;
+        ASSERT_TRUE(ImageCodec::Decode(picture, TextureFormat::RGBA32, 4096, [&](int w, int h) {
+            pixels.resize(static_cast<std::size_t>(w) * h * 4);
+            return pixels.data();
+        }));
+        EXPECT_TRUE(pixels == Reference(picture, width, height)) << width;
+    }
 }
 
 }  // namespace

@@ -127,6 +127,31 @@ void GraphicsDevice::Finish()
     }
 }
 
+void GraphicsDevice::ReclaimFreedMemory()
+{
+    GraphicsDevice* device = Get();
+    if (device == nullptr || !IsAlive())
+    {
+        return;
+    }
+    // Two flushed empty passes: the driver's work lists that still hold the freed storage are
+    // done with and replaced, so it drops them.
+    GLint previous = 0;
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, device->mReclaimTarget->GetFramebuffer());
+        glViewport(0, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glFlush();
+        glFinish();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
 GraphicsDevice::~GraphicsDevice() = default;
 
 bool GraphicsDevice::Initialize()
@@ -187,6 +212,8 @@ bool GraphicsDevice::Initialize()
     gDevice = this;
     mFullScreenVertexArray = GLVertexArrayKind::Create();
     mScreen = std::make_shared<RenderTexture>(1280, 720, 0, "Screen");
+    mReclaimTarget = std::make_shared<RenderTexture>(1, 1, 0, "Reclaim");
+    mReclaimTarget->GetFramebuffer();  // made now: the device's own memory does not grow later
     mTargetPool = std::make_unique<RenderTexturePool>();
     mBlack = std::make_shared<Texture2D>(1, 1, TextureFormat::RGBA32, false, "Black");
     mBlack->SetPixel(0, 0, Color::Black());

@@ -31,6 +31,11 @@ public:
     static std::string TakeErrors();
     // Waits until the device has done everything asked of it (for measurements).
     static void Finish();
+    // Lets the driver give back the memory of textures and targets destroyed since the last
+    // frame now, instead of when the next frames reuse the work lists that drew them (a software
+    // rasteriser keeps them until then: a picture freed on leaving a preview was given back only
+    // at the next preview's first clear). Waits for the device.
+    static void ReclaimFreedMemory();
 
     GraphicsDevice(const GraphicsDevice&) = delete;
     GraphicsDevice& operator=(const GraphicsDevice&) = delete;
@@ -83,6 +88,8 @@ private:
     int mMaxTextureSize = 0;
     unsigned int mFullScreenVertexArray = 0;
     std::shared_ptr<RenderTexture> mScreen;
+    // A one-pixel target for the empty passes of ReclaimFreedMemory.
+    std::shared_ptr<RenderTexture> mReclaimTarget;
     std::shared_ptr<Texture2D> mBlack;
     std::shared_ptr<Texture2D> mWhite;
     std::unique_ptr<RenderTexturePool> mTargetPool;

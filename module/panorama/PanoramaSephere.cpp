@@ -544,6 +544,8 @@ Task<> PanoramaSephere::ReleaseAsync()
     {
         device->GetTargetPool().Trim();
     }
+    // The picture's storage goes back to the system now, while the host's screen shows.
+    GraphicsDevice::ReclaimFreedMemory();
 }
 
 }  // namespace Quorvane::Module::Panorama

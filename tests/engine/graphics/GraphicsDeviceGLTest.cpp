@@ -1,5 +1,6 @@
 #include "engine/graphics/GraphicsDevice.h"
 
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include "engine/graphics/FullScreenPass.h"
@@ -31,6 +32,27 @@ TEST_F(GraphicsDeviceGLTest, IsOneDeviceWithAUsableScreen)
     pixels.ReadPixels(Rect(0, 0, 320, 200), 0, 0);
     EXPECT_EQ(pixels.GetPixel(319, 199), Color::Green());
     mDevice->SetScreenSize(1280, 720);
+}
+
+TEST_F(GraphicsDeviceGLTest, ReclaimingFreedMemoryLeavesTheCallersTargetAndPixelsAlone)
+{
+    // Called between a caller's binding and its drawing, the reclaim must not redirect the draw.
+    RenderTexture target(64, 32);
+    RenderTexture::SetActive(&target);
+    FullScreenPass::Clear(1, 0, 0, 1);
+    Texture2D(256, 256, TextureFormat::RGBA32, false).Apply();
+    GraphicsDevice::ReclaimFreedMemory();
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Texture2D pixels(64, 32, TextureFormat::RGB24, false);
+    pixels.ReadPixels(Rect(0, 0, 64, 32), 0, 0);
+    EXPECT_EQ(pixels.GetPixel(63, 31), Color::Blue());
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 64);
+    EXPECT_EQ(viewport[3], 32);
+    RenderTexture::SetActive(nullptr);
+    EXPECT_EQ(GraphicsDevice::TakeErrors(), "");
 }
 
 }  // namespace

@@ -331,13 +331,9 @@ bool DecodeBands(jpeg_decompress_struct& info, JpegErrorTrap& errors, std::span<
     jpeg_start_decompress(&info);
     const int width = static_cast<int>(info.output_width);
     const int height = static_cast<int>(info.output_height);
-    if (!sink.Begin(width, height))
-    {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
     if (int strips = JpegStripDecoder::StripsFor(info); strips > 1)
     {
+        // It calls the sink's Begin itself.
         JpegStripDecoder::Outcome outcome =
             JpegStripDecoder::Decode(bytes, info, strips, bandRows, sink, error, budget);
         if (outcome != JpegStripDecoder::Outcome::NotStarted)
@@ -345,6 +341,11 @@ bool DecodeBands(jpeg_decompress_struct& info, JpegErrorTrap& errors, std::span<
             jpeg_destroy_decompress(&info);
             return outcome == JpegStripDecoder::Outcome::Done;
         }
+    }
+    if (!sink.Begin(width, height))
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
     }
     std::size_t stride = static_cast<std::size_t>(width) * static_cast<std::size_t>(BytesPerPixel(format));
     if (std::uint8_t* whole = sink.Whole())

@@ -47,9 +47,8 @@ struct Strip
 {
     int first = 0;
     int end = 0;
-    // The sink's whole picture when it has one (bottom row first): the rows go straight there.
-    std::uint8_t* whole = nullptr;
-    std::vector<JSAMPROW> wholeRows;
+    // Row pointers into the sink's whole picture, for the band being read straight there.
+    JSAMPROW direct[kMaxBandRows] = {};
     std::vector<std::uint8_t> buffers[kBandsPerStrip];
     std::vector<JSAMPROW> rows[kBandsPerStrip];
     bool slotFree[kBandsPerStrip] = {true, true};
@@ -78,7 +77,35 @@ public:
     int BandRows() const { return mBandRows; }
     std::vector<Strip>& Strips() { return mStrips; }
 
-    // A free band of `strip`, waiting while both are handed over; -1 once the job stops.
+    // The sink's whole picture once it has begun and holds one (bottom row first), else null.
+    void SetWhole(std::uint8_t* whole, std::size_t stride, int height)
+    {
+        {
+            std::lock_guard lock(mMutex);
+            mWhole = whole;
+            mStride = stride;
+            mHeight = height;
+        }
+        mChanged.notify_all();
+    }
+    // Points `rows` at `count` rows from `top` (counted from the picture's top) in the whole
+    // picture; false while there is none.
+    bool PointIntoWhole(int top, int count, JSAMPROW* rows)
+    {
+        std::lock_guard lock(mMutex);
+        if (mWhole == nullptr)
+        {
+            return false;
+        }
+        for (int i = 0; i < count; ++i)
+        {
+            rows[i] = mWhole + mStride * static_cast<std::size_t>(mHeight - 1 - (top + i));
+        }
+        return true;
+    }
+
+    // A free band of `strip`, waiting while both are handed over; -1 once the job stops, -2
+    // once the rows can go straight into the sink's whole picture.
     int TakeSlot(int strip)
     {
         std::unique_lock lock(mMutex);
@@ -88,6 +115,10 @@ public:
             if (mStopped)
             {
                 return -1;
+            }
+            if (mWhole != nullptr)
+            {
+                return -2;
             }
             for (int slot = 0; slot < kBandsPerStrip; ++slot)
             {
@@ -190,6 +221,9 @@ private:
     std::mutex mMutex;
     std::condition_variable mChanged;
     std::deque<Band> mReady;
+    std::uint8_t* mWhole = nullptr;
+    std::size_t mStride = 0;
+    int mHeight = 0;
     int mFinished = 0;
     bool mStopped = false;
     bool mFailed = false;
@@ -227,30 +261,29 @@ void DecodeStrip(Job& job, int index)
         jpeg_skip_scanlines(&strip.info, static_cast<JDIMENSION>(strip.first));
     }
     const auto end = static_cast<JDIMENSION>(strip.end);
-    if (strip.whole != nullptr)
+    while (strip.info.output_scanline < end)
     {
-        // The strip's rows in place, from its first down to its end; nothing to hand over.
-        while (strip.info.output_scanline < end && !job.Stopped())
+        const int top = static_cast<int>(strip.info.output_scanline);
+        const int wanted = std::min(job.BandRows(), strip.end - top);
+        if (job.PointIntoWhole(top, wanted, strip.direct))
         {
-            const JDIMENSION at = strip.info.output_scanline;
-            const JDIMENSION wanted = std::min<JDIMENSION>(end - at, static_cast<JDIMENSION>(job.BandRows()));
-            if (jpeg_read_scanlines(&strip.info,
-                                    strip.wholeRows.data() + (at - static_cast<JDIMENSION>(strip.first)),
-                                    wanted) == 0)
+            // The sink holds the whole picture: these rows go straight to their place.
+            if (job.Stopped() ||
+                jpeg_read_scanlines(&strip.info, strip.direct, static_cast<JDIMENSION>(wanted)) == 0)
             {
                 break;
             }
+            continue;
         }
-    }
-    while (strip.whole == nullptr && strip.info.output_scanline < end)
-    {
         const int slot = job.TakeSlot(index);
+        if (slot == -2)
+        {
+            continue;
+        }
         if (slot < 0)
         {
             break;
         }
-        const int top = static_cast<int>(strip.info.output_scanline);
-        const int wanted = std::min(job.BandRows(), strip.end - top);
         int count = 0;
         while (count < wanted)
         {
@@ -342,17 +375,6 @@ JpegStripDecoder::Outcome JpegStripDecoder::Decode(std::span<const std::uint8_t>
         Strip& strip = job.Strips()[static_cast<std::size_t>(k)];
         strip.first = bounds[static_cast<std::size_t>(k)];
         strip.end = bounds[static_cast<std::size_t>(k) + 1];
-        if (std::uint8_t* whole = sink.Whole())
-        {
-            strip.whole = whole;
-            strip.wholeRows.resize(static_cast<std::size_t>(strip.end - strip.first));
-            for (int row = strip.first; row < strip.end; ++row)
-            {
-                strip.wholeRows[static_cast<std::size_t>(row - strip.first)] =
-                    whole + stride * static_cast<std::size_t>(height - 1 - row);
-            }
-            continue;
-        }
         for (int slot = 0; slot < kBandsPerStrip; ++slot)
         {
             strip.buffers[slot].resize(stride * static_cast<std::size_t>(bandRows));
@@ -383,6 +405,18 @@ JpegStripDecoder::Outcome JpegStripDecoder::Decode(std::span<const std::uint8_t>
         }
         return Outcome::NotStarted;
     }
+    // Begun only now, so that a slow start (a fresh GPU texture) overlaps with the strips'
+    // reading of the data above them.
+    if (!sink.Begin(width, height))
+    {
+        job.Stop();
+        for (std::thread& worker : workers)
+        {
+            worker.join();
+        }
+        return Outcome::Failed;
+    }
+    job.SetWhole(sink.Whole(), stride, height);
     Band band{};
     while (job.NextBand(strips, band))
     {

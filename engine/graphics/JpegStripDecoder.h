@@ -33,8 +33,9 @@ public:
     static int StripsFor(const jpeg_decompress_struct& started);
 
     // Decodes the picture of `bytes` as `started` is set up (scale, colour space) in `strips`
-    // strips, handing bottom-row-first bands of at most `bandRows` rows to `sink`, whose Begin
-    // the caller has already called.
+    // strips, handing bottom-row-first bands of at most `bandRows` rows to `sink`. The sink's
+    // Begin is called here once the threads run, so that a slow one (a fresh GPU texture)
+    // overlaps with their reading; when it refuses, the outcome is Failed with no error text.
     static Outcome Decode(std::span<const std::uint8_t> bytes, const jpeg_decompress_struct& started,
                           int strips, int bandRows, ImageCodec::RowSink& sink, std::string* error,
                           bool* budget);

@@ -145,7 +145,6 @@ JpegStripDecoder::Outcome DecodeInStrips(const std::vector<std::uint8_t>& bytes,
     info.scale_denom = 8;
     info.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
-    sink.Begin(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
     JpegStripDecoder::Outcome outcome =
         JpegStripDecoder::Decode(bytes, info, strips, 48, sink, &error, nullptr);
     jpeg_destroy_decompress(&info);
@@ -267,6 +266,22 @@ TEST(JpegStripDecoderTest, SinksHoldingTheWholePictureGetTheSamePixels)
         }));
         EXPECT_TRUE(pixels == Reference(picture, width, height)) << width;
     }
+}
+
+TEST(JpegStripDecoderTest, ASinkThatRefusesToBeginGetsNoRows)
+{
+    // Begun while the strips already read: a refusal stops them, and nothing reaches the sink.
+    class Refusing : public Collect
+    {
+    public:
+        bool Begin(int, int) override { return false; }
+    };
+    std::vector<std::uint8_t> bytes = MakeJpeg(640, 1100, {"4:2:0", 3, 2, 2, 0});
+    Refusing sink;
+    std::string error;
+    EXPECT_EQ(DecodeInStrips(bytes, 4, 8, sink, error), JpegStripDecoder::Outcome::Failed);
+    EXPECT_TRUE(sink.covered.empty());
+    EXPECT_EQ(error, "");
 }
 
 }  // namespace

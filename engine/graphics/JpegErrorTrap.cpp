@@ -37,25 +37,24 @@ void OnJpegProgress(j_common_ptr info)
 
 }  // namespace
 
-void JpegErrorTrap::Install(jpeg_decompress_struct& info)
+jpeg_error_mgr* JpegErrorTrap::Reset()
 {
     // The manager is the first member, so libjpeg's error pointer is the trap's address.
-    info.err = jpeg_std_error(&manager);
+    jpeg_error_mgr* errors = jpeg_std_error(&manager);
     manager.error_exit = OnJpegError;
     manager.output_message = OnJpegMessage;
     message[0] = '\0';
     budget = false;
+    return errors;
+}
+
+void JpegErrorTrap::Install(jpeg_decompress_struct& info)
+{
+    info.err = Reset();
     progress.progress_monitor = OnJpegProgress;
 }
 
-void JpegErrorTrap::Install(jpeg_compress_struct& info)
-{
-    info.err = jpeg_std_error(&manager);
-    manager.error_exit = OnJpegError;
-    manager.output_message = OnJpegMessage;
-    message[0] = '\0';
-    budget = false;
-}
+void JpegErrorTrap::Install(jpeg_compress_struct& info) { info.err = Reset(); }
 
 void JpegErrorTrap::Arm(jpeg_decompress_struct& info)
 {

@@ -28,6 +28,10 @@ struct JpegErrorTrap
     // Limits and progress on a created decompressor: past the working memory it would need a
     // backing store, which it has not, and stops with an error.
     void Arm(jpeg_decompress_struct& info);
+
+private:
+    // The error manager reset to jump back here, with no message yet.
+    jpeg_error_mgr* Reset();
 };
 
 }  // namespace Quorvane::Engine

@@ -174,54 +174,23 @@ void InSlices(int count, const std::function<void(int, int)>& rows)
 
 }  // namespace
 
-void LanczosDownscale::Run(const std::uint8_t* source, int width, int height, int channels,
-                           std::uint8_t* target, int targetWidth, int targetHeight, bool wrapAcross,
-                           bool wrapUp)
+void LanczosDownscale::Run(const std::uint8_t* source, int width, int height, std::uint8_t* target,
+                           int targetWidth, int targetHeight, bool wrapAcross, bool wrapUp)
 {
-    if (source == nullptr || target == nullptr || width <= 0 || height <= 0 || channels <= 0 ||
-        targetWidth <= 0 || targetHeight <= 0 || targetWidth > width || targetHeight > height)
+    if (source == nullptr || target == nullptr || width <= 0 || height <= 0 || targetWidth <= 0 ||
+        targetHeight <= 0 || targetWidth > width || targetHeight > height)
     {
         return;
     }
     const auto across = MakeTaps(width, targetWidth, wrapAcross);
     const auto up = MakeTaps(height, targetHeight, wrapUp);
-    const std::size_t sourceStride = static_cast<std::size_t>(width) * channels;
-    const std::size_t stride = static_cast<std::size_t>(targetWidth) * channels;
+    const std::size_t sourceStride = static_cast<std::size_t>(width) * 3;
+    const std::size_t stride = static_cast<std::size_t>(targetWidth) * 3;
     // Written by the threads that fill it, so its fresh pages are mapped in parallel.
     auto narrow = std::make_unique_for_overwrite<std::uint8_t[]>(stride * static_cast<std::size_t>(height));
     InSlices(height, [&](int first, int end) {
-        if (channels == 3)
-        {
-            AcrossRgb(source, width, sourceStride, narrow.get(), stride, targetWidth, across, wrapAcross,
-                      first, end);
-            return;
-        }
-        std::vector<float> sums(static_cast<std::size_t>(channels));
-        for (int y = first; y < end; ++y)
-        {
-            const std::uint8_t* row = source + sourceStride * static_cast<std::size_t>(y);
-            std::uint8_t* out = narrow.get() + stride * static_cast<std::size_t>(y);
-            for (int x = 0; x < targetWidth; ++x)
-            {
-                std::fill(sums.begin(), sums.end(), 0.0f);
-                const std::size_t base = static_cast<std::size_t>(x) * across.perOutput;
-                for (int k = 0; k < across.perOutput; ++k)
-                {
-                    const float w = across.weight[base + k];
-                    const std::uint8_t* pixel =
-                        row + static_cast<std::size_t>(across.index[base + k]) * channels;
-                    for (int c = 0; c < channels; ++c)
-                    {
-                        sums[static_cast<std::size_t>(c)] += w * pixel[c];
-                    }
-                }
-                for (int c = 0; c < channels; ++c)
-                {
-                    out[static_cast<std::size_t>(x) * channels + c] =
-                        ToByte(sums[static_cast<std::size_t>(c)]);
-                }
-            }
-        }
+        AcrossRgb(source, width, sourceStride, narrow.get(), stride, targetWidth, across, wrapAcross, first,
+                  end);
     });
     InSlices(targetHeight, [&](int first, int end) {
         std::vector<float> sums(stride);

@@ -12,11 +12,11 @@ namespace Quorvane::Engine {
 class LanczosDownscale
 {
 public:
-    // Filters `source` (width x height pixels of `channels` bytes) into `target` (targetWidth x
+    // Filters `source` (width x height pixels of three bytes) into `target` (targetWidth x
     // targetHeight, no larger on either axis). Rows may run bottom up or top down: both pictures
     // run the same way.
-    static void Run(const std::uint8_t* source, int width, int height, int channels, std::uint8_t* target,
-                    int targetWidth, int targetHeight, bool wrapAcross, bool wrapUp);
+    static void Run(const std::uint8_t* source, int width, int height, std::uint8_t* target, int targetWidth,
+                    int targetHeight, bool wrapAcross, bool wrapUp);
 };
 
 }  // namespace Quorvane::Engine

@@ -373,7 +373,7 @@ std::string PanoramaSephere::RewriteFilteredDown(std::span<const std::uint8_t> b
     constexpr int outputWidth = kOutputResolution * 2;
     std::uint8_t* pixels =
         mRewriteBuffers.Pixels(static_cast<std::size_t>(outputWidth) * kOutputResolution * 3);
-    LanczosDownscale::Run(decoded.get(), width, height, 3, pixels, std::min(width, outputWidth),
+    LanczosDownscale::Run(decoded.get(), width, height, pixels, std::min(width, outputWidth),
                           std::min(height, kOutputResolution), true, false);
     decoded.reset();
     return WriteOutput(path);

@@ -24,7 +24,7 @@ TEST(LanczosDownscaleTest, AFlatPictureStaysFlatAndAFinePatternAveragesOut)
 {
     std::vector<std::uint8_t> out(16 * 8 * 3, 0);
     const auto flat = Picture(137);
-    LanczosDownscale::Run(flat.data(), kWidth, kHeight, 3, out.data(), 16, 8, true, false);
+    LanczosDownscale::Run(flat.data(), kWidth, kHeight, out.data(), 16, 8, true, false);
     for (std::uint8_t value : out)
     {
         ASSERT_EQ(value, 137);
@@ -41,7 +41,7 @@ TEST(LanczosDownscaleTest, AFlatPictureStaysFlatAndAFinePatternAveragesOut)
             }
         }
     }
-    LanczosDownscale::Run(checker.data(), kWidth, kHeight, 3, out.data(), 16, 8, true, false);
+    LanczosDownscale::Run(checker.data(), kWidth, kHeight, out.data(), 16, 8, true, false);
     for (std::uint8_t value : out)
     {
         ASSERT_NEAR(value, 130, 2);
@@ -66,12 +66,12 @@ TEST(LanczosDownscaleTest, TheAxisRoundTheViewerWrapsAndTheOtherIsClamped)
         }
     }
     std::vector<std::uint8_t> out(16 * 8 * 3, 0);
-    LanczosDownscale::Run(picture.data(), kWidth, kHeight, 3, out.data(), 16, 8, true, false);
+    LanczosDownscale::Run(picture.data(), kWidth, kHeight, out.data(), 16, 8, true, false);
     // Across wraps: the last column sees the first; up is clamped: the last row does not.
     EXPECT_GT(At(out, 16, 15, 4), 8);
     EXPECT_LT(At(out, 16, 8, 7), 3);
     EXPECT_GT(At(out, 16, 8, 0), 30);
-    LanczosDownscale::Run(picture.data(), kWidth, kHeight, 3, out.data(), 16, 8, false, true);
+    LanczosDownscale::Run(picture.data(), kWidth, kHeight, out.data(), 16, 8, false, true);
     EXPECT_LT(At(out, 16, 15, 4), 3);
     EXPECT_GT(At(out, 16, 8, 7), 8);
 }

@@ -69,6 +69,19 @@ protected:
             [this] { return Logs().Has("[MainController.OnReceiveMarkerEditorLeaveCommand]"); }, 60 * 20));
         RunFrames(2);
     }
+    // One change and one creation in one save: MkA1 gets another icon, and a hotspot to the
+    // street is added.
+    void ChangeAnIconAddAHotspotAndSave()
+    {
+        Select("MkA1");
+        Press(std::string(EditorScene::PathIconSelector) + "/" + EditorScene::IconButtonPrefix + "4");
+        Press(EditorScene::PathButtonClose);
+        Press(EditorScene::PathButtonAdd, 0.2);
+        TapCell("PnStreet03");
+        Press(EditorScene::PathButtonDone);
+        Answer(false);
+        SaveAndLeave();
+    }
     void Yaw(float degrees)
     {
         Editor().mCameraPitchTrans->GetParent()->SetEulerAngles({0.0f, degrees, 0.0f});
@@ -227,14 +240,7 @@ TEST_F(MarkerEditorSaveTest, AFailingServerGivesTheNetworkAlertAndLeavesTheModel
         const std::string before = MainModel::Instance()->GetMarkers("PnLiving01")->front()->Encode();
         const std::size_t count = ModelCount("PnLiving01");
         EnterFeature(ModuleScene::PathButtonEditMarker);
-        Select("MkA1");
-        Press(std::string(EditorScene::PathIconSelector) + "/" + EditorScene::IconButtonPrefix + "4");
-        Press(EditorScene::PathButtonClose);
-        Press(EditorScene::PathButtonAdd, 0.2);
-        TapCell("PnStreet03");
-        Press(EditorScene::PathButtonDone);
-        Answer(false);
-        SaveAndLeave();
+        ChangeAnIconAddAHotspotAndSave();
         EXPECT_TRUE(Logs().Has("[Utility.WaitForAllResponseComeBack] Timeout."));
         RunSeconds(0.3);
         EXPECT_EQ(Quorvane::Module::UI::UIAlertManager::Instance()->DisplayMessage->GetText(),
@@ -276,14 +282,7 @@ TEST_F(MarkerEditorSaveTest, APartlyFailedSaveKeepsWhatTheServerCreated)
     const std::size_t count = ModelCount("PnLiving01");
 
     EnterFeature(ModuleScene::PathButtonEditMarker);
-    Select("MkA1");
-    Press(std::string(EditorScene::PathIconSelector) + "/" + EditorScene::IconButtonPrefix + "4");
-    Press(EditorScene::PathButtonClose);
-    Press(EditorScene::PathButtonAdd, 0.2);
-    TapCell("PnStreet03");
-    Press(EditorScene::PathButtonDone);
-    Answer(false);
-    SaveAndLeave();
+    ChangeAnIconAddAHotspotAndSave();
     RunSeconds(0.3);
 
     EXPECT_EQ(Quorvane::Module::UI::UIAlertManager::Instance()->DisplayMessage->GetText(),

@@ -32,10 +32,6 @@ public:
                    const std::string& path);
 
     void Release();
-    std::size_t GetReservedBytes() const
-    {
-        return mPixelCapacity + mJpeg.capacity() + mStrips.GetReservedBytes();
-    }
 
 private:
     std::unique_ptr<std::uint8_t[]> mPixels;

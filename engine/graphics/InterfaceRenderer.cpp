@@ -41,7 +41,6 @@ constexpr float kUntextured = -1.0f;
 // A plain-colour run covering more than this share of the target is drawn by the program that
 // reads no texture: a software rasteriser reads every slot's texture for every fragment.
 constexpr float kPlainBatchShare = 0.25f;
-constexpr float kDegreesPerRadian = 57.29577951308232f;
 
 std::uint8_t ToByte(float channel) { return Color::ToByte(channel); }
 
@@ -174,7 +173,7 @@ float ColumnLength(const Matrix4x4& m, int column)
 
 Vector2 RadialPoint(const Rect& rect, float degrees)
 {
-    const float radians = degrees / kDegreesPerRadian;
+    const float radians = degrees * MathUtil::Deg2Rad;
     const float dx = std::cos(radians);
     const float dy = std::sin(radians);
     const float halfWidth = rect.width * 0.5f;
@@ -535,7 +534,7 @@ void InterfaceRenderer::StageImage(const Image& image, const Place& place, float
     {
         for (float sy : {-1.0f, 1.0f})
         {
-            const float corner = std::atan2(sy * halfHeight, sx * halfWidth) * kDegreesPerRadian;
+            const float corner = std::atan2(sy * halfHeight, sx * halfWidth) * MathUtil::Rad2Deg;
             float delta = std::fmod(direction * (corner - start), 360.0f);
             if (delta < 0.0f)
             {
@@ -968,7 +967,6 @@ void InterfaceRenderer::DrawScreenOver(RenderTexture& target, const Scene& scene
     int width = 0;
     int height = 0;
     GraphicsDevice::Get()->BindActiveTarget(width, height);
-    glViewport(0, 0, width, height);
     DrawScreen(scene, width, height);
     RenderTexture::SetActive(previous);
 }

@@ -275,16 +275,6 @@ bool JpegStripEncoder::Write(const std::uint8_t* pixels, int width, int height, 
     return written && std::fwrite(end, 1, 2, file) == 2;
 }
 
-std::size_t JpegStripEncoder::GetReservedBytes() const
-{
-    std::size_t total = 0;
-    for (const std::vector<std::uint8_t>& coded : mCoded)
-    {
-        total += coded.capacity();
-    }
-    return total;
-}
-
 void JpegStripEncoder::Release() { mCoded = {}; }
 
 }  // namespace Quorvane::Engine

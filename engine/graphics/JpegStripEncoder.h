@@ -24,7 +24,6 @@ public:
     bool Write(const std::uint8_t* pixels, int width, int height, TextureFormat format, int quality,
                int strips, std::FILE* file);
 
-    std::size_t GetReservedBytes() const;
     void Release();
 
 private:

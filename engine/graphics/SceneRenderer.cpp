@@ -49,7 +49,6 @@ void SceneRenderer::RenderFrame()
     int width = 0;
     int height = 0;
     device->BindActiveTarget(width, height);
-    glViewport(0, 0, width, height);
     ui.DrawScreen(Player::Current().GetScene(), width, height);
     RenderTexture::SetActive(previous);
     ++mFrames;

@@ -601,10 +601,9 @@ void MarkerEditor::OnReceiveUpdateMarkerDataAttributeCommand(
         {
             view->GetSceneObject().SetActive(false);
         }
-        mMapDelete[id] = record;
-        if (isNew)
+        if (!isNew)  // a marker never saved leaves the server nothing to delete
         {
-            mMapDelete.erase(id);  // never saved, so the server has nothing to delete
+            mMapDelete[id] = record;
         }
         ChangeState(State::EditMarker);
     }

@@ -326,6 +326,17 @@ Task<std::string> PanoramaSephere::RewriteThroughPass(std::vector<std::uint8_t> 
     co_return failure.empty() ? written : failure;
 }
 
+std::string PanoramaSephere::DecodeFailed(const std::string& error, bool budget)
+{
+    // The host hears of every failure; the log warns only of a refusal by the budgets.
+    if (budget)
+    {
+        Log::Warning("[PanoramaSephere.OutPutFileWithShader] Picture not decoded: " + error);
+    }
+    Log::Error(std::string(kSaveOrigin) + "Input texture is null");
+    return "the picture does not decode";
+}
+
 std::string PanoramaSephere::RewriteAtOutputSize(std::span<const std::uint8_t> bytes, const std::string& path)
 {
     int width = 0;
@@ -335,12 +346,7 @@ std::string PanoramaSephere::RewriteAtOutputSize(std::span<const std::uint8_t> b
     if (!mRewriteBuffers.Decode(bytes, TextureFormat::RGB24, kOutputResolution * 2, width, height, &error,
                                 &budget))
     {
-        if (budget)
-        {
-            Log::Warning("[PanoramaSephere.OutPutFileWithShader] Picture not decoded: " + error);
-        }
-        Log::Error(std::string(kSaveOrigin) + "Input texture is null");
-        return "the picture does not decode";
+        return DecodeFailed(error, budget);
     }
     return WriteOutput(path);
 }
@@ -363,12 +369,7 @@ std::string PanoramaSephere::RewriteFilteredDown(std::span<const std::uint8_t> b
     bool budget = false;
     if (!ImageCodec::Decode(bytes, TextureFormat::RGB24, kLargestFilteredEdge, allocate, &error, &budget))
     {
-        if (budget)
-        {
-            Log::Warning("[PanoramaSephere.OutPutFileWithShader] Picture not decoded: " + error);
-        }
-        Log::Error(std::string(kSaveOrigin) + "Input texture is null");
-        return "the picture does not decode";
+        return DecodeFailed(error, budget);
     }
     constexpr int outputWidth = kOutputResolution * 2;
     std::uint8_t* pixels =

@@ -87,6 +87,8 @@ private:
     // A 2:1 picture wider than the output: decoded aside, filtered down on the CPU into the kept
     // buffer and encoded from there, again without a trip through the GPU.
     std::string RewriteFilteredDown(std::span<const std::uint8_t> bytes, const std::string& path);
+    // Logs a CPU decode that failed and gives the failure's reason.
+    static std::string DecodeFailed(const std::string& error, bool budget);
     // Encodes the kept buffer's output-size picture into `path`; the failure's reason, or empty.
     std::string WriteOutput(const std::string& path);
     // The picture filtered down to fit maxWidth x maxHeight; null when it fits already. The stored

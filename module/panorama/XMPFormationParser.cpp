@@ -5,10 +5,11 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <vector>
 
 #include "engine/audio/WavReader.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/FileReader.h"
 #include "engine/runtime/Log.h"
 #include "engine/text/Base64.h"
 #include "engine/text/Regex.h"
@@ -22,22 +23,18 @@ namespace {
 constexpr std::size_t kSignatureSize = 35;  // the URI and its NUL
 constexpr std::size_t kGuidSize = 32;
 
-bool ReadFileText(const std::string& path, std::string& text)
+// The whole file through the platform's reader, which refuses anything but a regular file (a
+// FIFO would block an open) and files beyond its size limit.
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file)
-    {
-        return false;
-    }
-    std::streamoff size = file.tellg();
-    if (size < 0)
-    {
-        return false;
-    }
-    file.seekg(0);
-    text.resize(static_cast<std::size_t>(size));
-    file.read(text.data(), size);
-    return static_cast<bool>(file);
+    FileReadResult read = FileReader::ReadRegularFile(path, FileReader::kDefaultMaxFileBytes);
+    bytes = std::move(read.bytes);
+    return read.ok;
+}
+
+std::string_view AsText(const std::vector<std::uint8_t>& bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 bool Exists(const std::string& path)
@@ -266,12 +263,12 @@ std::string XMPFormationParser::FindPayload(std::string_view fileText, std::stri
 
 std::string XMPFormationParser::GetXMPDataString(const std::string& path)
 {
-    std::string text;
-    if (!ReadFileText(path, text))
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes))
     {
         return {};
     }
-    return FindPayload(text, mKeyImageData, path);
+    return FindPayload(AsText(bytes), mKeyImageData, path);
 }
 
 XMPFormationParser::TexturePtr XMPFormationParser::DecodeImage(std::string_view base64Image,
@@ -322,12 +319,11 @@ XMPFormationParser::ClipPtr XMPFormationParser::DecodeAudio(std::string_view bas
 XMPFormationParser::ClipPtr XMPFormationParser::LoadPackagedAudio()
 {
     std::string path = Application::GetAssetsPath() + std::string(mPackagedAudio);
-    std::string text;
+    std::vector<std::uint8_t> bytes;
     std::string reason = "can not read the file";
     ClipPtr clip;
-    if (ReadFileText(path, text))
+    if (ReadFileBytes(path, bytes))
     {
-        auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
         clip = WavReader::Read(bytes, std::filesystem::path(path).stem().string(), &reason);
     }
     if (clip == nullptr)
@@ -344,11 +340,11 @@ XMPFormationParser::ClipPtr XMPFormationParser::ParsingAudioData(const std::stri
         Log::Error(path + " is not exist");
         return nullptr;
     }
-    std::string text;
+    std::vector<std::uint8_t> bytes;
     std::string payload;
-    if (ReadFileText(path, text))
+    if (ReadFileBytes(path, bytes))
     {
-        payload = FindPayload(text, mKeyAudioData, path);
+        payload = FindPayload(AsText(bytes), mKeyAudioData, path);
     }
     if (payload.empty())
     {

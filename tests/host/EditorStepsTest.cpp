@@ -84,10 +84,7 @@ TEST(EditorStepsTest, AHotspotAddedThroughThePlayerReachesTheListingServer)
                           std::filesystem::copy_options::recursive);
     nlohmann::json request = nlohmann::json::parse(PreviewRequest(device.Path().string()));
     server.Store().Seed(request);
-    request["serverInfo"] = {{"Quorvane-User-Id", Quorvane::Tests::RunningListingServer::kUserId},
-                             {"Quorvane-Token", Quorvane::Tests::RunningListingServer::kToken},
-                             {"Quorvane-Token-Type", "Bearer"},
-                             {"url", server.BaseUrl()}};
+    request["serverInfo"] = Quorvane::Tests::RunningListingServer::ServerInfo(server.BaseUrl());
     const std::size_t livingBefore = server.Store().ListMarkers("PnLiving01").size();
     const std::size_t courtBefore = server.Store().ListMarkers("PnCourt02").size();
 

@@ -15,13 +15,7 @@ nlohmann::ordered_json DescribeEditor()
     {
         return nullptr;
     }
-    const Engine::Json state = editor->DescribeState();
-    nlohmann::ordered_json description;
-    for (const auto& [key, value] : state.items())
-    {
-        description[key] = value;
-    }
-    return description;
+    return editor->DescribeState();
 }
 
 }  // namespace Quorvane::Host

@@ -31,11 +31,7 @@ protected:
     ListingServerAPIManagerTest()
     {
         NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(2));
-        Api().Initialize(Json{{"Quorvane-User-Id", RunningListingServer::kUserId},
-                              {"Quorvane-Token", RunningListingServer::kToken},
-                              {"Quorvane-Token-Type", "Bearer"},
-                              {"url", mServer.BaseUrl()}}
-                             .dump());
+        Api().Initialize(RunningListingServer::ServerInfo(mServer.BaseUrl()).dump());
     }
     ~ListingServerAPIManagerTest() override
     {
@@ -145,11 +141,7 @@ TEST_F(ListingServerAPIManagerTest, ASaveTheServerPartlyRefusesReportsFailureAnd
 
 TEST_F(ListingServerAPIManagerTest, AWrongTokenIsRefusedAndStoresNothing)
 {
-    Api().Initialize(Json{{"Quorvane-User-Id", RunningListingServer::kUserId},
-                          {"Quorvane-Token", "not-the-token"},
-                          {"Quorvane-Token-Type", "Bearer"},
-                          {"url", mServer.BaseUrl()}}
-                         .dump());
+    Api().Initialize(RunningListingServer::ServerInfo(mServer.BaseUrl(), "not-the-token").dump());
     SaveResult result =
         Save(Json{{"count", 1}, {"panoramaId", "P2"}, {"markers", R"([{"type":"memo"}])"}}, {}, {}, {});
     EXPECT_FALSE(result.success);

@@ -40,10 +40,7 @@ protected:
     std::string RequestFor(const std::string& url) const
     {
         Json request = Json::parse(Request("preview.json"));
-        request["serverInfo"] = Json{{"Quorvane-User-Id", RunningListingServer::kUserId},
-                                     {"Quorvane-Token", RunningListingServer::kToken},
-                                     {"Quorvane-Token-Type", "Bearer"},
-                                     {"url", url}};
+        request["serverInfo"] = RunningListingServer::ServerInfo(url);
         return request.dump();
     }
 
@@ -232,11 +229,7 @@ TEST_F(MarkerEditorSaveTest, AFailingServerGivesTheNetworkAlertAndLeavesTheModel
             OpenPreview(RequestFor(test.url));
             opened = true;
         }
-        APIManager::Instance()->Initialize(Json{
-            {"Quorvane-User-Id", RunningListingServer::kUserId},
-            {"Quorvane-Token", RunningListingServer::kToken},
-            {"Quorvane-Token-Type", "Bearer"},
-            {"url", test.url}}.dump());
+        APIManager::Instance()->Initialize(RunningListingServer::ServerInfo(test.url).dump());
         const std::string before = MainModel::Instance()->GetMarkers("PnLiving01")->front()->Encode();
         const std::size_t count = ModelCount("PnLiving01");
         EnterFeature(ModuleScene::PathButtonEditMarker);

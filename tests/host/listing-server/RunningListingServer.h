@@ -34,6 +34,14 @@ public:
     // A client that sends the right identity headers (or the given ones).
     httplib::Client Client() const;
     static httplib::Headers Identity(const std::string& userId = kUserId, const std::string& token = kToken);
+    // The "serverInfo" a host's request gives the module for a server at `url`.
+    static nlohmann::ordered_json ServerInfo(const std::string& url, const std::string& token = kToken)
+    {
+        return {{"Quorvane-User-Id", kUserId},
+                {"Quorvane-Token", token},
+                {"Quorvane-Token-Type", "Bearer"},
+                {"url", url}};
+    }
 
 private:
     TempFolder mFolder;

@@ -10,6 +10,8 @@ namespace Quorvane::Engine {
 class BoxCollider : public Behaviour
 {
 public:
+    // It has no frame callbacks, so the frame loop passes it by.
+    bool HasFrameCallbacks() const override { return false; }
     BoxCollider();
     ~BoxCollider() override;
 

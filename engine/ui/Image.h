@@ -32,6 +32,8 @@ enum class FillMethod
 class Image : public Behaviour
 {
 public:
+    // It has no frame callbacks, so the frame loop passes it by.
+    bool HasFrameCallbacks() const override { return false; }
     Image();
     ~Image() override;
 

@@ -13,6 +13,8 @@ class SceneObject;
 class RectMask : public Behaviour
 {
 public:
+    // It has no frame callbacks, so the frame loop passes it by.
+    bool HasFrameCallbacks() const override { return false; }
     RectMask();
     ~RectMask() override;
 

@@ -18,6 +18,8 @@ class ToggleGroup;
 class Toggle : public Behaviour, public PointerClickReceiver
 {
 public:
+    // It has no frame callbacks, so the frame loop passes it by.
+    bool HasFrameCallbacks() const override { return false; }
     using Listener = std::function<void(bool isOn)>;
 
     Toggle();

@@ -14,6 +14,8 @@ class Toggle;
 class ToggleGroup : public Behaviour
 {
 public:
+    // It has no frame callbacks, so the frame loop passes it by.
+    bool HasFrameCallbacks() const override { return false; }
     ToggleGroup();
     ~ToggleGroup() override;
 

@@ -32,14 +32,6 @@ using StandPoint::MarkerEditorPanoramaSelector;
 
 namespace {
 
-Button* MakeButton(Engine::Scene& scene, const std::string& name, SceneObject* parent, Vector2 anchor,
-                   Vector2 position, Vector2 size)
-{
-    SceneObject* object = SceneElements::Element(scene, name, parent, anchor, anchor, anchor, position, size);
-    object->AddComponent<Image>();
-    return object->AddComponent<Button>();
-}
-
 // A text that never takes taps; hidden until a screen shows it.
 SceneObject* Hint(Engine::Scene& scene, const char* name, SceneObject* parent, Vector2 anchor,
                   Vector2 position, Vector2 size)
@@ -98,8 +90,9 @@ MarkerEditorPanoramaSelector* BuildSelector(Engine::Scene& scene, SceneObject* r
         SceneElements::Element(scene, "IconSelector", panel, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 100});
     for (int value = 0; value < MarkerEditorPanoramaSelector::IconCount; ++value)
     {
-        Button* button = MakeButton(scene, EditorScene::IconButtonPrefix + std::to_string(value), icons,
-                                    {0, 0.5f}, {30.0f + value * 110.0f, 0}, {90, 90});
+        Button* button =
+            SceneElements::ImageButton(scene, EditorScene::IconButtonPrefix + std::to_string(value), icons,
+                                       {0, 0.5f}, {30.0f + value * 110.0f, 0}, {90, 90});
         SceneObject* highlight = SceneElements::Stretch(scene, "Selected", &button->GetSceneObject());
         auto* ring = highlight->AddComponent<Image>();
         ring->SetColor({0.16f, 0.55f, 0.95f, 0.6f});
@@ -108,7 +101,8 @@ MarkerEditorPanoramaSelector* BuildSelector(Engine::Scene& scene, SceneObject* r
         selector->mButtonMarkers[value] = button;
         selector->mButtonSelectedIcons[value] = highlight;
     }
-    selector->mButtonCancel = MakeButton(scene, "ButtonDelete", icons, {1, 0.5f}, {-30, 0}, {90, 90});
+    selector->mButtonCancel =
+        SceneElements::ImageButton(scene, "ButtonDelete", icons, {1, 0.5f}, {-30, 0}, {90, 90});
     selector->mMarkerIconSelector = icons;
 
     SceneObject* viewport =
@@ -133,11 +127,12 @@ MarkerEditorPanoramaSelector* BuildSelector(Engine::Scene& scene, SceneObject* r
 void BuildEditor(Engine::Scene& scene, SceneObject* root, MarkerEditorPanoramaSelector* selector)
 {
     const Vector2 size{200, 90};
-    Button* add = MakeButton(scene, "ButtonAdd", root, {0.5f, 1}, {-220, -40}, size);
-    Button* save = MakeButton(scene, "ButtonSave", root, {1, 1}, {-30, -40}, size);
-    Button* done = MakeButton(scene, "ButtonDone", root, {1, 1}, {-30, -40}, size);
-    Button* close = MakeButton(scene, "ButtonClose", root, {0, 1}, {30, -40}, size);
-    Button* background = MakeButton(scene, "ButtonBackground", root, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Button* add = SceneElements::ImageButton(scene, "ButtonAdd", root, {0.5f, 1}, {-220, -40}, size);
+    Button* save = SceneElements::ImageButton(scene, "ButtonSave", root, {1, 1}, {-30, -40}, size);
+    Button* done = SceneElements::ImageButton(scene, "ButtonDone", root, {1, 1}, {-30, -40}, size);
+    Button* close = SceneElements::ImageButton(scene, "ButtonClose", root, {0, 1}, {30, -40}, size);
+    Button* background =
+        SceneElements::ImageButton(scene, "ButtonBackground", root, {0.5f, 0.5f}, {0, 0}, {0, 0});
     SceneObject* angleHint = Hint(scene, "AngleHint", root, {0.5f, 0.5f}, {0, 200}, {700, 80});
     SceneObject* wireframe = SceneElements::Element(scene, "AngleWireframe", root, {0.5f, 0.5f}, {0.5f, 0.5f},
                                                     {0.5f, 0.5f}, {0, 0}, {420, 240});

@@ -47,18 +47,6 @@ constexpr float kCardSeconds = 0.25f;
 // Headset badges lie 1000 times farther out than flat ones (on a sphere of radius 2500).
 constexpr float kHeadsetBadgeScale = MarkerScene::BadgeScale * 2500.0f;
 
-TextLabel* Text(Engine::Scene& scene, const char* name, Engine::Transform* parent, Vector2 position,
-                Vector2 size, int fontSize,
-                Engine::TextAlignment alignment = Engine::TextAlignment::MiddleCenter)
-{
-    auto* label = SceneElements::Centered(scene, name, parent, position, size)->AddComponent<TextLabel>();
-    label->SetFontSize(fontSize);
-    label->SetAlignment(alignment);
-    label->SetColor(Engine::Color::White());
-    label->SetPointerTarget(false);
-    return label;
-}
-
 // A wrapped text kept inside its rectangle on a card: a long note or description shrinks its
 // font until it fits, and a mask around it cuts whatever would still spill over the card.
 TextLabel* FittedText(Engine::Scene& scene, const char* name, Engine::Transform* parent, Vector2 position,
@@ -66,7 +54,8 @@ TextLabel* FittedText(Engine::Scene& scene, const char* name, Engine::Transform*
 {
     SceneObject* clip = SceneElements::Centered(scene, "Clip", parent, position, size);
     clip->AddComponent<Engine::RectMask>();
-    TextLabel* label = Text(scene, name, &clip->GetTransform(), {0, 0}, size, fontSize, alignment);
+    TextLabel* label =
+        SceneElements::Text(scene, name, &clip->GetTransform(), {0, 0}, size, fontSize, alignment);
     label->SetWrapping(true);
     label->SetBestFit(true);
     return label;
@@ -159,8 +148,8 @@ StandPointUserMenuTag* BuildTagCard(Engine::Scene& scene, Engine::Transform* par
             line->SetFillAmount(alpha);
         }
     }));
-    TextLabel* title = Text(scene, "Title", &card->GetTransform(), {0, -40}, {560, 44}, 30);
-    TextLabel* price = Text(scene, "Price", &card->GetTransform(), {0, -90}, {560, 36}, 26);
+    TextLabel* title = SceneElements::Text(scene, "Title", &card->GetTransform(), {0, -40}, {560, 44}, 30);
+    TextLabel* price = SceneElements::Text(scene, "Price", &card->GetTransform(), {0, -90}, {560, 36}, 26);
     TextLabel* description = FittedText(scene, "Description", &card->GetTransform(), {0, -205}, {560, 190},
                                         22, Engine::TextAlignment::UpperCenter);
     CloseButton(scene, &card->GetTransform());
@@ -247,7 +236,8 @@ SceneObject* BuildHeadsetCard(Engine::Scene& scene, Engine::Transform* parent, b
     root->AddComponent<VR::VRGazeLeaveDetecter>();
     if (!tag)
     {
-        Text(scene, "Text", &content->GetTransform(), {0, 0}, {560, 220}, 28)->SetWrapping(true);
+        SceneElements::Text(scene, "Text", &content->GetTransform(), {0, 0}, {560, 220}, 28)
+            ->SetWrapping(true);
         return root;
     }
     SceneObject* frame = SceneElements::Element(scene, "PhotoFrame", &content->GetTransform(), {0.5f, 1},
@@ -258,9 +248,10 @@ SceneObject* BuildHeadsetCard(Engine::Scene& scene, Engine::Transform* parent, b
     auto* menu = root->AddComponent<StandPointUserMenuTag>();
     menu->mRectTransParent = frame->GetComponent<RectLayout>();
     menu->ItemPhoto = photo;
-    menu->Title = Text(scene, "Title", &content->GetTransform(), {0, -60}, {560, 44}, 30);
-    menu->Price = Text(scene, "Price", &content->GetTransform(), {0, -110}, {560, 36}, 26);
-    menu->Description = Text(scene, "Description", &content->GetTransform(), {0, -210}, {560, 160}, 22);
+    menu->Title = SceneElements::Text(scene, "Title", &content->GetTransform(), {0, -60}, {560, 44}, 30);
+    menu->Price = SceneElements::Text(scene, "Price", &content->GetTransform(), {0, -110}, {560, 36}, 26);
+    menu->Description =
+        SceneElements::Text(scene, "Description", &content->GetTransform(), {0, -210}, {560, 160}, 22);
     return root;
 }
 

@@ -60,10 +60,7 @@ namespace {
 Button* MakeButton(Engine::Scene& scene, const char* name, SceneObject* parent, Vector2 anchor,
                    Vector2 position, float size = 120.0f)
 {
-    SceneObject* object =
-        SceneElements::Element(scene, name, parent, anchor, anchor, anchor, position, {size, size});
-    object->AddComponent<Image>();
-    return object->AddComponent<Button>();
+    return SceneElements::ImageButton(scene, name, parent, anchor, position, {size, size});
 }
 
 SceneObject* Label(Engine::Scene& scene, const char* name, SceneObject* parent, Vector2 anchorMin,

@@ -51,17 +51,6 @@ constexpr Color kButtonShade{0.16f, 0.55f, 0.95f, 1.0f};
 constexpr float kEyeFarClip = 5000.0f;
 constexpr float kRayLength = 4000.0f;
 
-TextLabel* Text(Engine::Scene& scene, const char* name, Transform* parent, Vector2 position, Vector2 size,
-                int fontSize)
-{
-    auto* label = SceneElements::Centered(scene, name, parent, position, size)->AddComponent<TextLabel>();
-    label->SetFontSize(fontSize);
-    label->SetAlignment(Engine::TextAlignment::MiddleCenter);
-    label->SetColor(Color::White());
-    label->SetPointerTarget(false);
-    return label;
-}
-
 // A world-space interface root at `position` under `parent`, one layout unit = `scale` units.
 SceneObject* WorldCanvas(Engine::Scene& scene, const char* name, SceneObject* parent, Vector3 position,
                          float scale, int sortOrder)
@@ -110,7 +99,7 @@ SceneObject* BuildBuildingCell(Engine::Scene& scene, Transform* parent)
     cover->SetPointerTarget(false);
     cover->SetPreservingAspect(true);
     controller->mThumbnail = cover;
-    controller->Title = Text(scene, "Title", &cell->GetTransform(), {0, -130}, {280, 50}, 28);
+    controller->Title = SceneElements::Text(scene, "Title", &cell->GetTransform(), {0, -130}, {280, 50}, 28);
     return cell;
 }
 
@@ -134,7 +123,7 @@ SceneObject* BuildPanoramaGroupCell(Engine::Scene& scene, Transform* parent)
     background->SetPointerTarget(false);
     auto* controller = cell->AddComponent<VRCellPanoramaGroupController>();
     controller->Background = background;
-    controller->Title = Text(scene, "Title", &cell->GetTransform(), {0, 180}, {240, 44}, 26);
+    controller->Title = SceneElements::Text(scene, "Title", &cell->GetTransform(), {0, 180}, {240, 44}, 26);
     SceneObject* room =
         SceneElements::Centered(scene, "RoomList", &cell->GetTransform(), {0, -25}, {240, 350});
     auto* grid = room->AddComponent<Engine::GridArrangement>();
@@ -154,7 +143,7 @@ SceneObject* BuildPageButton(Engine::Scene& scene, Transform* parent, bool next)
         SceneElements::Centered(scene, next ? "PageNext" : "PagePrev", parent, {0, 0}, size);
     button->AddComponent<Engine::LayoutHint>();
     GazeTarget(*button, size, kButtonShade);
-    Text(scene, "Text", &button->GetTransform(), {0, 0}, size, 40)->SetText(next ? ">" : "<");
+    SceneElements::Text(scene, "Text", &button->GetTransform(), {0, 0}, size, 40)->SetText(next ? ">" : "<");
     return button;
 }
 
@@ -231,10 +220,10 @@ void BuildMenu(Engine::Scene& scene, SceneObject* rig, SceneObject* head)
     SceneObject* title = SceneElements::Centered(scene, "BuildingTitle", root, {0, 0}, {800, 70});
     title->AddComponent<Image>()->SetColor(kCellShade);
     title->GetComponent<Image>()->SetPointerTarget(false);
-    TextLabel* titleText = Text(scene, "Text", &title->GetTransform(), {0, 0}, {780, 60}, 34);
+    TextLabel* titleText = SceneElements::Text(scene, "Text", &title->GetTransform(), {0, 0}, {780, 60}, 34);
     SceneObject* home = SceneElements::Centered(scene, "ButtonHome", root, {600, 0}, {90, 90});
     GazeTarget(*home, {90, 90}, kButtonShade);
-    Text(scene, "Text", &home->GetTransform(), {0, 0}, {90, 90}, 24)->SetText("Home");
+    SceneElements::Text(scene, "Text", &home->GetTransform(), {0, 0}, {90, 90}, 24)->SetText("Home");
 
     auto* buildings = BuildLoader<VRLoaderBuildingController>(scene, "BuildingLoader", root,
                                                               VRScene::PathBuildingCellTemplate,
@@ -254,7 +243,7 @@ void BuildMenu(Engine::Scene& scene, SceneObject* rig, SceneObject* head)
     SceneObject* button =
         SceneElements::Centered(scene, "Button", &holder->GetTransform(), {0, 0}, {160, 160});
     VRGazeEvent* menuGaze = GazeTarget(*button, {160, 160}, kButtonShade);
-    Text(scene, "Text", &button->GetTransform(), {0, 0}, {160, 160}, 30)->SetText("Menu");
+    SceneElements::Text(scene, "Text", &button->GetTransform(), {0, 0}, {160, 160}, 30)->SetText("Menu");
     auto* follower = pivot->AddComponent<FollowCameraAndHide>();
     follower->mCameraTrans = &head->GetTransform();
     follower->mSelfTrans = &pivot->GetTransform();

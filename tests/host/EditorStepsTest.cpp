@@ -10,6 +10,7 @@
 
 #include "tests/host/PlayerRun.h"
 #include "tests/host/listing-server/RunningListingServer.h"
+#include "tests/support/FixtureRequest.h"
 #include "tests/support/TempFolder.h"
 
 using Quorvane::Testing::PlayerRun;
@@ -19,14 +20,8 @@ namespace {
 
 std::string PreviewRequest(const std::string& device)
 {
-    std::ifstream file(std::string(QUORVANE_FIXTURES_DIR) + "/model/preview.json", std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    std::string request = text.str();
-    for (std::size_t at; (at = request.find("{server}")) != std::string::npos;)
-    {
-        request.replace(at, 8, "file://" + device + "/no-such-folder");
-    }
+    const std::string request =
+        Quorvane::Testing::FixtureRequest("preview.json", "file://" + device + "/no-such-folder");
     return nlohmann::json::parse(request).dump();
 }
 

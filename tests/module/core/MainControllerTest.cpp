@@ -27,6 +27,7 @@
 #include "module/services/FirebaseManager.h"
 #include "module/ui/BackStateController.h"
 #include "module/ui/UIAlertManager.h"
+#include "tests/module/scene/DeviceSceneFixture.h"
 #include "tests/support/PlayerFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHttpServer.h"
@@ -41,66 +42,19 @@ namespace {
 
 const char* kToken = "r:9f3c2a7be41d4c0f8a6e5b1d2c3f4a5b";
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 // The module's scene on a copy of the sample device folder (hints write stored settings there).
-class MainControllerTest : public Quorvane::Testing::PlayerFixture
+class MainControllerTest : public Quorvane::Testing::DeviceSceneFixture
 {
 protected:
-    MainControllerTest() : mOldData(Application::GetPersistentDataPath())
-    {
-        std::filesystem::copy(std::string(QUORVANE_FIXTURES_DIR) + "/model/device", mDevice.Path(),
-                              std::filesystem::copy_options::recursive);
-        Application::SetPersistentDataPath(mDevice.Path().string());
-        StoredSettings::Reload();
-        Screen::SetSize(1280, 720);
-        ModuleScene::Build(GetScene());
-        main = MainController::Instance();
-    }
-    ~MainControllerTest() override
-    {
-        Application::SetPersistentDataPath(mOldData);
-        StoredSettings::Reload();
-    }
+    MainControllerTest() { main = MainController::Instance(); }
 
-    // A fixture request; images come from files that are not there, so each fails at once.
-    std::string Request(const std::string& name) const
-    {
-        std::string request = ReadFile(std::string(QUORVANE_FIXTURES_DIR) + "/model/" + name);
-        for (std::size_t at; (at = request.find("{server}")) != std::string::npos;)
-        {
-            request.replace(at, 8, "file://" + mDevice.Path().string() + "/no-such-folder");
-        }
-        return request;
-    }
-    // The same request with its images on `server`.
-    std::string RequestFrom(const std::string& name, const std::string& server) const
-    {
-        std::string request = ReadFile(std::string(QUORVANE_FIXTURES_DIR) + "/model/" + name);
-        for (std::size_t at; (at = request.find("{server}")) != std::string::npos;)
-        {
-            request.replace(at, 8, server);
-        }
-        return request;
-    }
     void Host(const std::string& method, const std::string& argument)
     {
         GetPlayer().SendHostMessage(ModuleScene::mHostObjectName, method, argument);
     }
     // Sends the request and runs until the preview shows it and the spinner has gone (until
     // then the spinner's background takes every tap).
-    void OpenPreview(const std::string& name)
-    {
-        Host("OnPhotoPick", Request(name));
-        ASSERT_TRUE(RunUntil([this] { return Logs().Has("[MainController.OnEnterPreview]"); }, 300));
-        RunSeconds(1.1);
-    }
+    void OpenPreview(const std::string& name) { OpenPreviewWith(Request(name)); }
     bool IsShown(const char* path) { return GetScene().Find(path) != nullptr; }
     // The mode of the badge container filled last, and the records of the badges it shows.
     static StandPointMode CurrentMode()
@@ -167,9 +121,6 @@ protected:
         }
         return events;
     }
-
-    Quorvane::Tests::TempFolder mDevice;
-    std::string mOldData;
     MainController* main = nullptr;
 };
 
@@ -404,7 +355,7 @@ TEST_F(MainControllerTest, AThumbnailServerThatStallsCostsTheStallTimeNotTheWhol
         return Quorvane::Tests::TestReply{404, "none"};
     });
     NetworkSession::Instance().SetPollWait(std::chrono::milliseconds(2));
-    Host("OnPhotoPick", RequestFrom("preview.json", server.BaseUrl()));
+    Host("OnPhotoPick", Request("preview.json", server.BaseUrl()));
     const long long sent = Time::FrameCount();
     // The stalled thumbnail fails like any other (its panorama is still shown) after the stall
     // time of the frame clock, where it held the preview for two minutes of real time.
@@ -432,7 +383,7 @@ TEST_F(MainControllerTest, GoingBackWhileAPreviewLoadsStopsItAndHandsTheHostItsS
         }
         Logs().Clear();
         Bridge().ClearCalls();
-        Host("OnPhotoPick", RequestFrom("preview.json", server.BaseUrl()));
+        Host("OnPhotoPick", Request("preview.json", server.BaseUrl()));
         RunFrames(20);
         ASSERT_TRUE(MainModel::Instance()->IsLoading());
         Host("OnBackToNative", "");

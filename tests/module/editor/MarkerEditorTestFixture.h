@@ -37,38 +37,7 @@ protected:
     using MarkerEditor = Module::StandPoint::MarkerEditor;
     using State = MarkerEditor::State;
 
-    static std::string ReadFile(const std::string& path)
-    {
-        std::ifstream file(path, std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-    // The fixture request with its image addresses under `server` and its REST address `url`.
-    std::string Request(const std::string& name, const std::string& url = "") const
-    {
-        std::string request = ReadFile(std::string(QUORVANE_FIXTURES_DIR) + "/model/" + name);
-        const std::string images = "file://" + mDevice.Path().string() + "/no-such-folder";
-        for (std::size_t at; (at = request.find("{server}")) != std::string::npos;)
-        {
-            request.replace(at, 8, images);
-        }
-        if (!url.empty())
-        {
-            Engine::Json document = Engine::Json::parse(request);
-            document["serverInfo"]["url"] = url;
-            request = document.dump();
-        }
-        return request;
-    }
-
-    void OpenPreview(const std::string& request)
-    {
-        GetPlayer().SendHostMessage(Module::ModuleScene::mHostObjectName, "OnPhotoPick", request);
-        ASSERT_TRUE(RunUntil([this] { return Logs().Has("[MainController.OnEnterPreview]"); }, 300));
-        RunSeconds(1.1);
-    }
+    void OpenPreview(const std::string& request) { OpenPreviewWith(request); }
 
     Engine::Button* ButtonAt(const std::string& path)
     {

@@ -10,6 +10,7 @@
 #include "engine/runtime/Screen.h"
 #include "engine/runtime/StoredSettings.h"
 #include "module/scene/ModuleScene.h"
+#include "tests/support/FixtureRequest.h"
 #include "tests/support/PlayerFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -37,6 +38,22 @@ protected:
     }
 
     void BuildScene() { Module::ModuleScene::Build(GetScene()); }
+
+    // The fixture request `name` with its pictures on `server`; by default on a folder that is
+    // not there, so that each picture fails at once.
+    std::string Request(const std::string& name, const std::string& server = "") const
+    {
+        return FixtureRequest(
+            name, server.empty() ? "file://" + mDevice.Path().string() + "/no-such-folder" : server);
+    }
+    // Sends the host's request and runs until the preview shows it and the spinner has gone
+    // (until then the spinner's background takes every tap).
+    void OpenPreviewWith(const std::string& request)
+    {
+        GetPlayer().SendHostMessage(Module::ModuleScene::mHostObjectName, "OnPhotoPick", request);
+        ASSERT_TRUE(RunUntil([this] { return Logs().Has("[MainController.OnEnterPreview]"); }, 300));
+        RunSeconds(1.1);
+    }
 
     Tests::TempFolder mDevice;
     std::string mOldData;

@@ -61,14 +61,7 @@ protected:
     std::string Request(const std::string& name,
                         const std::function<void(nlohmann::ordered_json&)>& edit = {})
     {
-        std::ifstream file(std::string(QUORVANE_FIXTURES_DIR) + "/model/" + name, std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
-        std::string request = text.str();
-        for (std::size_t at; (at = request.find("{server}")) != std::string::npos;)
-        {
-            request.replace(at, 8, "file://" + mServer.Path().string());
-        }
+        std::string request = DeviceSceneFixture::Request(name, "file://" + mServer.Path().string());
         if (!edit)
         {
             return request;
@@ -77,12 +70,7 @@ protected:
         edit(json);
         return json.dump();
     }
-    void OpenPreview(const std::string& request)
-    {
-        GetPlayer().SendHostMessage(Module::ModuleScene::mHostObjectName, "OnPhotoPick", request);
-        ASSERT_TRUE(RunUntil([this] { return Logs().Has("[MainController.OnEnterPreview]"); }, 300));
-        RunSeconds(1.1);
-    }
+    void OpenPreview(const std::string& request) { OpenPreviewWith(request); }
 
     Module::StandPoint::StandPointViewer* PreviewViewer()
     {

@@ -28,28 +28,11 @@ namespace Quorvane::Testing {
 class VRSceneFixture : public DeviceSceneFixture
 {
 protected:
-    std::string Request(const std::string& name) const
-    {
-        std::ifstream file(std::string(QUORVANE_FIXTURES_DIR) + "/model/" + name, std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
-        std::string request = text.str();
-        for (std::size_t at; (at = request.find("{server}")) != std::string::npos;)
-        {
-            request.replace(at, 8, "file://" + mDevice.Path().string() + "/no-such-folder");
-        }
-        return request;
-    }
     void Host(const std::string& method, const std::string& argument)
     {
         GetPlayer().SendHostMessage(Module::ModuleScene::mHostObjectName, method, argument);
     }
-    void OpenPreview(const std::string& name)
-    {
-        Host("OnPhotoPick", Request(name));
-        ASSERT_TRUE(RunUntil([this] { return Logs().Has("[MainController.OnEnterPreview]"); }, 300));
-        RunSeconds(1.1);
-    }
+    void OpenPreview(const std::string& name) { OpenPreviewWith(Request(name)); }
     void Tap(const char* path)
     {
         Engine::SceneObject* object = GetScene().Find(path);
